@@ -1,0 +1,47 @@
+// The one include for Windows services. On Windows it is the real SDK; elsewhere it is our own
+// platform layer, which declares exactly the subset the program calls, with the documented names,
+// signatures and constant values.
+#pragma once
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <windowsx.h>
+#include <shlobj.h>
+#include <shellapi.h>
+#include <commctrl.h>
+#include <imagehlp.h>
+#include <olectl.h>
+#else
+#include "port/include/win_types.h"
+// Each area declares its own calls; an area not written yet is simply absent.
+#if __has_include("port/include/kernel.h")
+#include "port/include/kernel.h"
+#endif
+#if __has_include("port/include/kernel_module.h")
+#include "port/include/kernel_module.h"
+#endif
+#if __has_include("port/include/shell.h")
+#include "port/include/shell.h"
+#endif
+#if __has_include("port/include/shell_ui.h")
+#include "port/include/shell_ui.h"
+#endif
+#if __has_include("port/include/gdi.h")
+#include "port/include/gdi.h"
+#endif
+#if __has_include("port/include/gdi_text.h")
+#include "port/include/gdi_text.h"
+#endif
+#if __has_include("port/include/user.h")
+#include "port/include/user.h"
+#endif
+#if __has_include("port/include/user_dialogs.h")
+#include "port/include/user_dialogs.h"
+#endif
+#if __has_include("port/include/richedit.h")
+#include "port/include/richedit.h"
+#endif
+#endif
