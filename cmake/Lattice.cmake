@@ -59,3 +59,6 @@ function(lattice_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 ENVIRONMENT "LATTICE_BACKEND=headless")
 endfunction()
+
+# Module resources (FindResourceW and friends): defines lattice_add_resource().
+include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake OPTIONAL)
