@@ -1,0 +1,115 @@
+#include "port/gdi/font_system.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+
+
+namespace port::gdi {
+namespace {
+
+// Windows face names the skins and the system ask for, mapped onto installed families. Loaded into
+// our own configuration, so nothing is installed system-wide.
+constexpr char kAliases[] = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <alias binding="same">
+    <family>微软雅黑</family>
+    <prefer><family>WenQuanYi Micro Hei</family><family>Noto Sans CJK SC</family></prefer>
+  </alias>
+  <alias binding="same">
+    <family>Microsoft YaHei</family>
+    <prefer><family>WenQuanYi Micro Hei</family><family>Noto Sans CJK SC</family></prefer>
+  </alias>
+  <alias binding="same">
+    <family>宋体</family>
+    <prefer><family>WenQuanYi Micro Hei</family><family>Noto Sans CJK SC</family></prefer>
+  </alias>
+  <alias binding="same">
+    <family>SimSun</family>
+    <prefer><family>WenQuanYi Micro Hei</family><family>Noto Sans CJK SC</family></prefer>
+  </alias>
+  <alias binding="same">
+    <family>MS Shell Dlg</family>
+    <prefer><family>DejaVu Sans</family></prefer>
+  </alias>
+  <alias binding="same">
+    <family>Tahoma</family>
+    <prefer><family>DejaVu Sans</family></prefer>
+  </alias>
+  <alias binding="same">
+    <family>Segoe UI</family>
+    <prefer><family>DejaVu Sans</family></prefer>
+  </alias>
+  <alias binding="same">
+    <family>Arial</family>
+    <prefer><family>Liberation Sans</family><family>DejaVu Sans</family></prefer>
+  </alias>
+</fontconfig>
+)";
+
+FcConfig* SharedConfig() {
+  static FcConfig* config = [] {
+    FcConfig* made = FcInitLoadConfigAndFonts();
+    if (made != nullptr) {
+      // A malformed alias block only loses the aliases; the system fonts stay usable.
+      FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(kAliases), FcFalse);
+      FcConfigBuildFonts(made);
+    }
+    return made;
+  }();
+  return config;
+}
+
+PangoContext* MakeContext(PangoFontMap* map, bool antialias) {
+  PangoContext* context = pango_font_map_create_context(map);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
+  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+  pango_cairo_context_set_font_options(context, options);
+  cairo_font_options_destroy(options);
+  // Sizes are given in pixels; 96 DPI keeps any point-sized request consistent with Windows.
+  pango_cairo_context_set_resolution(context, 96.0);
+  pango_context_set_round_glyph_positions(context, TRUE);
+  return context;
+}
+
+}  // namespace
+
+FontSystem& FontSystem::Current() {
+  thread_local FontSystem system;
+  return system;
+}
+
+FontSystem::FontSystem() {
+  font_map_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+  if (font_map_ == nullptr) font_map_ = pango_cairo_font_map_new();
+  if (FcConfig* config = SharedConfig(); config != nullptr && PANGO_IS_FC_FONT_MAP(font_map_)) {
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(font_map_), config);
+  }
+  gray_ = MakeContext(font_map_, true);
+  mono_ = MakeContext(font_map_, false);
+  gray_layout_ = pango_layout_new(gray_);
+  mono_layout_ = pango_layout_new(mono_);
+}
+
+FontSystem::~FontSystem() {
+  g_object_unref(gray_layout_);
+  g_object_unref(mono_layout_);
+  g_object_unref(gray_);
+  g_object_unref(mono_);
+  g_object_unref(font_map_);
+}
+
+PangoLayout* FontSystem::Layout(bool antialias) {
+  PangoLayout* layout = antialias ? gray_layout_ : mono_layout_;
+  pango_layout_set_attributes(layout, nullptr);
+  pango_layout_set_width(layout, -1);
+  pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+  pango_layout_set_single_paragraph_mode(layout, FALSE);
+  return layout;
+}
+
+}  // namespace port::gdi
