@@ -1,0 +1,26 @@
+// The entries of the skin archive in the order they are stored, each with its compression method
+// and where its bytes come from.
+#pragma once
+
+#include "zip_writer.h"
+
+#include <string>
+#include <vector>
+
+namespace skinpack {
+
+struct ManifestEntry {
+    enum class Source { Folder, SkinFile, Picture, Icon };
+
+    std::string name;      // archive path, forward slashes; folders end in "/"
+    ZipWriter::Method method;
+    Source source;
+    std::string picture;   // SkinArt picture name for Picture and Icon entries
+};
+
+class SkinManifest {
+public:
+    static const std::vector<ManifestEntry>& Entries();
+};
+
+} // namespace skinpack
