@@ -1,0 +1,78 @@
+#include "sim_config.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace {
+
+bool ParseInt(const std::string& text, int64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+  int64_t v = 0;
+  if (!ParseInt(text, v) || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseBool(const std::string& text, bool& out) {
+  if (text == "1" || text == "true" || text == "on") {
+    out = true;
+    return true;
+  }
+  if (text == "0" || text == "false" || text == "off") {
+    out = false;
+    return true;
+  }
+  return false;
+}
+
+bool ParseMode(const std::string& text, ReplyMode& out) {
+  if (text == "normal") out = ReplyMode::Normal;
+  else if (text == "drop") out = ReplyMode::Drop;
+  else if (text == "stall") out = ReplyMode::Stall;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+bool SimConfig::Set(const std::string& key, const std::string& value) {
+  if (key == "address-reply") { addressReply = value; return true; }
+  if (key == "address-status") return ParseInt(value, addressStatus);
+  if (key == "address-mode") return ParseMode(value, addressMode);
+  if (key == "address-pad") return ParseInt(value, addressPad);
+  if (key == "package-file") { packageFile = value; return true; }
+  if (key == "package-size") return ParseInt(value, packageSize);
+  if (key == "package-status") return ParseInt(value, packageStatus);
+  if (key == "package-chunked") return ParseBool(value, packageChunked);
+  if (key == "package-redirects") return ParseInt(value, packageRedirects);
+  if (key == "package-stall-after") return ParseInt(value, packageStallAfter);
+  if (key == "package-drop-after") return ParseInt(value, packageDropAfter);
+  if (key == "package-rate") return ParseInt(value, packageRate);
+  if (key == "ip-reply") { ipReply = value; return true; }
+  if (key == "ip-status") return ParseInt(value, ipStatus);
+  if (key == "ip-mode") return ParseMode(value, ipMode);
+  if (key == "ip-pad") return ParseInt(value, ipPad);
+  if (key == "report-reply") { reportReply = value; return true; }
+  if (key == "report-status") return ParseInt(value, reportStatus);
+  if (key == "report-mode") return ParseMode(value, reportMode);
+  if (key == "stall-limit") return ParseInt(value, stallLimit);
+  return false;
+}
+
+bool SimConfig::SetLines(const std::string& lines) {
+  std::istringstream in(lines);
+  std::string line;
+  bool ok = true;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos || !Set(line.substr(0, eq), line.substr(eq + 1))) ok = false;
+  }
+  return ok;
+}
