@@ -218,11 +218,12 @@ void SkinArt::DrawSuccessBadge(cairo_t* cr, double cx, double cy)
         double alpha;
         bool dot;
     };
+    // Everything stays left of x 245, where the white heading starts.
     const Bit bits[] = {
-        {-58, -34, 0.6, 0xFFFFFF, 0.85, false}, {52, -44, -0.5, 0xFFD66B, 0.95, false},
-        {64, 10, 0.9, 0xFFFFFF, 0.6, true},     {-66, 20, -0.8, 0x7FE3C0, 0.9, false},
-        {-40, 52, 0.2, 0xFFFFFF, 0.7, true},    {36, 52, 1.2, 0xFFFFFF, 0.75, false},
-        {-22, -56, 0, 0xFFFFFF, 0.6, true},     {70, -18, 0, 0xFFD66B, 0.8, true},
+        {-58, -34, 0.6, 0xFFFFFF, 0.85, false}, {38, -50, -0.5, 0xFFD66B, 0.95, false},
+        {-72, -6, 0, 0xFFD66B, 0.8, true},      {-66, 22, -0.8, 0x7FE3C0, 0.9, false},
+        {-40, 52, 0.2, 0xFFFFFF, 0.7, true},    {30, 54, 1.2, 0xFFFFFF, 0.75, false},
+        {-22, -58, 0, 0xFFFFFF, 0.6, true},     {12, -64, 0.3, 0x7FE3C0, 0.8, false},
     };
     for (const Bit& b : bits) {
         PaintKit::SetColor(cr, Hex(b.rgb, b.alpha));
