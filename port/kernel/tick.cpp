@@ -1,0 +1,11 @@
+#include <time.h>
+
+#include "port/win32.h"
+
+ULONGLONG WINAPI GetTickCount64() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<ULONGLONG>(now.tv_sec) * 1000u + static_cast<ULONGLONG>(now.tv_nsec / 1000000);
+}
+
+DWORD WINAPI GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }

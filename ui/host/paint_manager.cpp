@@ -1,0 +1,88 @@
+#include "ui/host/paint_manager.h"
+
+#include <algorithm>
+
+namespace Lattice {
+
+HINSTANCE CPaintManagerUI::m_hInstance = NULL;
+HINSTANCE CPaintManagerUI::m_hResourceInstance = NULL;
+CDuiString CPaintManagerUI::m_pStrResourcePath;
+CDuiString CPaintManagerUI::m_pStrResourceZip;
+CDuiString CPaintManagerUI::m_pStrResourceZipPwd;
+bool CPaintManagerUI::m_bCachedResourceZip = true;
+HANDLE CPaintManagerUI::m_hResourceZip = NULL;
+int CPaintManagerUI::m_nResType = 1;
+
+CPaintManagerUI::CPaintManagerUI() = default;
+
+CPaintManagerUI::~CPaintManagerUI() {
+  auto& managers = Managers();
+  managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
+}
+
+std::vector<CPaintManagerUI*>& CPaintManagerUI::Managers() {
+  static std::vector<CPaintManagerUI*> managers;
+  return managers;
+}
+
+void CPaintManagerUI::Init(HWND hWnd, LPCTSTR /*pstrName*/) {
+  if (hWnd == NULL || hWnd == m_hWndPaint) return;
+  m_hWndPaint = hWnd;
+  auto& managers = Managers();
+  if (std::find(managers.begin(), managers.end(), this) == managers.end())
+    managers.push_back(this);
+}
+
+// FIXME: accelerator translators and pre-message filters (Tab navigation, Alt shortcuts) arrive
+// with the input side of the manager; until then nothing is consumed here.
+bool CPaintManagerUI::TranslateAccelerator(LPMSG /*pMsg*/) { return false; }
+
+bool CPaintManagerUI::PreMessageHandler(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+                                        LRESULT& /*lRes*/) {
+  return false;
+}
+
+bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg) {
+  auto& managers = Managers();
+  const UINT style = static_cast<UINT>(GetWindowLongPtrW(pMsg->hwnd, GWL_STYLE));
+  if ((style & WS_CHILD) != 0) {
+    // A child window's keys belong to the manager of any window above it. Iterate over a copy:
+    // a handler may create or destroy managers.
+    const std::vector<CPaintManagerUI*> snapshot = managers;
+    for (CPaintManagerUI* manager : snapshot) {
+      for (HWND parent = GetParent(pMsg->hwnd); parent != NULL; parent = GetParent(parent)) {
+        if (manager->GetPaintWindow() == pMsg->hwnd || manager->GetPaintWindow() == parent) {
+          if (manager->TranslateAccelerator(pMsg)) return true;
+          LRESULT lRes = 0;
+          manager->PreMessageHandler(pMsg->message, pMsg->wParam, pMsg->lParam, lRes);
+        }
+      }
+    }
+    return false;
+  }
+  for (CPaintManagerUI* manager : managers) {
+    if (manager->GetPaintWindow() != pMsg->hwnd) continue;
+    if (manager->TranslateAccelerator(pMsg)) return true;
+    LRESULT lRes = 0;
+    return manager->PreMessageHandler(pMsg->message, pMsg->wParam, pMsg->lParam, lRes);
+  }
+  return false;
+}
+
+void CPaintManagerUI::MessageLoop() {
+  MSG msg = {};
+  while (::GetMessageW(&msg, NULL, 0, 0) > 0) {
+    if (!CPaintManagerUI::TranslateMessage(&msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+    }
+  }
+}
+
+void CPaintManagerUI::Term() {
+  // FIXME: shared fonts, images, styles, the resource index and the control factory are released
+  // here once they exist. The cached archive stays open until the process ends (the zip reader
+  // owns closing it).
+}
+
+}  // namespace Lattice

@@ -1,0 +1,76 @@
+// The per-window paint manager. Besides its per-window work it holds the process-wide settings that
+// say where skin files come from (module, resource folder, skin archive) and the list of managers
+// that the message loops consult before dispatching.
+#pragma once
+
+#include <vector>
+
+#include "port/win32.h"
+#include "ui/core/dui_string.h"
+
+namespace Lattice {
+
+class CPaintManagerUI {
+ public:
+  CPaintManagerUI();
+  ~CPaintManagerUI();
+  CPaintManagerUI(const CPaintManagerUI&) = delete;
+  CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
+
+  HWND GetPaintWindow() const { return m_hWndPaint; }
+
+  // Registers the manager in the process-wide list for `hWnd` (leaving it again in the destructor).
+  // NOTE: the full window preparation (name map, resources, paint DC, drop target) extends this.
+  void Init(HWND hWnd, LPCTSTR pstrName = NULL);
+
+  // First chance at a message before dispatch: accelerator translators, then pre-message filters.
+  bool TranslateAccelerator(LPMSG pMsg);
+  bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+
+  // --- process-wide settings ---
+  static HINSTANCE GetInstance();
+  static CDuiString GetInstancePath();
+  static CDuiString GetCurrentPath();
+  static HINSTANCE GetResourceDll();
+  static const CDuiString& GetResourcePath();
+  static const CDuiString& GetResourceZip();
+  static const CDuiString& GetResourceZipPwd();
+  static bool IsCachedResourceZip();
+  static HANDLE GetResourceZipHandle();
+  static void SetInstance(HINSTANCE hInst);
+  static void SetCurrentPath(LPCTSTR pStrPath);
+  static void SetResourceDll(HINSTANCE hInst);
+  static void SetResourcePath(LPCTSTR pStrPath);
+  static void SetResourceZip(LPVOID pVoid, unsigned int len, LPCTSTR password = NULL);
+  static void SetResourceZip(LPCTSTR pstrZip, bool bCachedResourceZip = false,
+                             LPCTSTR password = NULL);
+  static void SetResourceType(int nType);
+  static int GetResourceType();
+
+  // --- message loop ---
+  // True when a registered manager consumed the message (it is then neither translated nor
+  // dispatched).
+  static bool TranslateMessage(const LPMSG pMsg);
+  static void MessageLoop();
+
+  // Releases the process-wide framework resources at process end.
+  static void Term();
+
+  // Process-wide settings: written on the main thread at start-up, before any window exists.
+  static HINSTANCE m_hInstance;
+  static HINSTANCE m_hResourceInstance;
+  static CDuiString m_pStrResourcePath;
+  static CDuiString m_pStrResourceZip;
+  static CDuiString m_pStrResourceZipPwd;
+  static bool m_bCachedResourceZip;
+  static HANDLE m_hResourceZip;  // the open skin archive while cached (zip reader handle)
+  static int m_nResType;
+
+ private:
+  HWND m_hWndPaint = NULL;
+
+  // Every manager that has a paint window, in registration order. Window thread only.
+  static std::vector<CPaintManagerUI*>& Managers();
+};
+
+}  // namespace Lattice
