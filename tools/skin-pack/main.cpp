@@ -10,6 +10,9 @@
 #include "skin_manifest.h"
 #include "zip_writer.h"
 
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -163,8 +166,14 @@ int main(int argc, char** argv)
         if (!PageMockup::Render(mockup, error))
             return Fail(error);
     }
-    if ((!sheet.empty() || !mockup.empty()) && skin.empty() && out.empty())
-        return 0;
+    if (!sheet.empty() || !mockup.empty()) {
+        // Labels went through Pango; hand its font caches back so leak checkers see a clean exit.
+        pango_cairo_font_map_set_default(nullptr);
+        cairo_debug_reset_static_data();
+        FcFini();
+        if (skin.empty() && out.empty())
+            return 0;
+    }
     if (skin.empty() || out.empty())
         return Usage();
     return Pack(skin, out, icon, images);

@@ -6,10 +6,7 @@
 
 #include "paint_kit.h"
 
-#include <pango/pangocairo.h>
-
 #include <cmath>
-#include <memory>
 
 namespace skinpack {
 
@@ -25,25 +22,6 @@ void WavePath(cairo_t* cr, double yLeft, double yRight, double swing)
     cairo_line_to(cr, kW, yRight);
     cairo_curve_to(cr, kW * 0.66, yRight + swing, kW * 0.34, yLeft - swing, 0, yLeft);
     cairo_close_path(cr);
-}
-
-struct GObjectRelease {
-    void operator()(void* p) const { g_object_unref(p); }
-};
-
-// Only the unused Chinese variant of the home page carries baked-in lettering.
-void Tagline(cairo_t* cr, const char* utf8, double centreX, double top)
-{
-    std::unique_ptr<PangoLayout, GObjectRelease> layout(pango_cairo_create_layout(cr));
-    PangoFontDescription* font = pango_font_description_from_string("WenQuanYi Micro Hei 10");
-    pango_layout_set_font_description(layout.get(), font);
-    pango_font_description_free(font);
-    pango_layout_set_text(layout.get(), utf8, -1);
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(layout.get(), &w, &h);
-    cairo_move_to(cr, std::round(centreX - w / 2.0), top);
-    PaintKit::SetColor(cr, Hex(0xFFFFFF, 0.78));
-    pango_cairo_show_layout(cr, layout.get());
 }
 
 } // namespace
@@ -259,8 +237,13 @@ void SkinArt::DrawPage(cairo_t* cr, Page page)
         PaintKit::FillGlow(cr, 300, 100, 110, Hex(0xFFFFFF, 0.18));
         PaintKit::SoftShadow(cr, 263, 66, 74, 74, 17, 9, Hex(0x00307A, 0.40));
         PaintKit::Logo(cr, 263, 62, 74, true);
-        if (page == Page::HomeChinese)
-            Tagline(cr, "专业清理 · 极速提升 · 安全擦除", 300, 202);
+        if (page == Page::HomeChinese) {
+            // The variant shows the three strengths as badges under the name instead of the
+            // licence line's space; no lettering, so it reads the same in any language.
+            DrawTipBadge(cr, 268, 212, 0);
+            DrawTipBadge(cr, 300, 212, 1);
+            DrawTipBadge(cr, 332, 212, 2);
+        }
         break;
     case Page::Install:
         // White tips end at y 230; the installing line starts at y 320.
