@@ -45,7 +45,7 @@ int ScaleFor(const ImageSpec& spec)
 {
     if (spec.width <= 20)
         return 4;
-    if (spec.width <= 100)
+    if (spec.width <= 160)
         return 2;
     return 1;
 }

@@ -28,9 +28,9 @@ void SkinArt::DrawButtonStrip(cairo_t* cr, int w, int cellH, ButtonStyle style)
         case ButtonStyle::Light: // white button on the blue band, blue text
         {
             const Look looks[4] = {
-                {Hex(0xFFFFFF), Hex(0xF1F7FF), Hex(0xFFFFFF, 0), Hex(0x00307A, 0.30), 2},
-                {Hex(0xFFFFFF), Hex(0xFFFFFF), Hex(0xFFFFFF, 0), Hex(0x00307A, 0.40), 2},
-                {Hex(0xE2EEFF), Hex(0xD6E8FF), Hex(0xFFFFFF, 0), Hex(0x00307A, 0.0), 0},
+                {Hex(0xFFFFFF), Hex(0xF2F7FF), Hex(0xFFFFFF, 0), Hex(0x00307A, 0.30), 2},
+                {Hex(0xF7FBFF), Hex(0xE6F2FF), Hex(0xFFFFFF, 0), Hex(0x00307A, 0.45), 2},
+                {Hex(0xD9E9FF), Hex(0xCFE3FF), Hex(0xFFFFFF, 0), Hex(0x00307A, 0.0), 0},
                 {Hex(0xFFFFFF, 0.55), Hex(0xFFFFFF, 0.50), Hex(0xFFFFFF, 0), Hex(0, 0), 0},
             };
             look = looks[state];
