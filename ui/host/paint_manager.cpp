@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/core/resource_manager.h"
+
 namespace Lattice {
 
 HINSTANCE CPaintManagerUI::m_hInstance = NULL;
@@ -80,9 +82,10 @@ void CPaintManagerUI::MessageLoop() {
 }
 
 void CPaintManagerUI::Term() {
-  // FIXME: shared fonts, images, styles, the resource index and the control factory are released
-  // here once they exist. The cached archive stays open until the process ends (the zip reader
-  // owns closing it).
+  // FIXME: shared fonts, images, styles and default attribute lists, the control factory and the
+  // language string table are released here once they exist.
+  CResourceManager::Release();
+  CloseResourceZip();
 }
 
 }  // namespace Lattice

@@ -69,6 +69,8 @@ class CPaintManagerUI {
  private:
   HWND m_hWndPaint = NULL;
 
+  static void CloseResourceZip();
+
   // Every manager that has a paint window, in registration order. Window thread only.
   static std::vector<CPaintManagerUI*>& Managers();
 };

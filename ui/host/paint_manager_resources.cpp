@@ -1,6 +1,8 @@
 // The process-wide skin source settings of the paint manager.
 #include "ui/host/paint_manager.h"
 
+#include "ui/core/resources.h"
+
 namespace Lattice {
 
 namespace {
@@ -49,22 +51,35 @@ const CDuiString& CPaintManagerUI::GetResourceZipPwd() { return m_pStrResourceZi
 bool CPaintManagerUI::IsCachedResourceZip() { return m_bCachedResourceZip; }
 HANDLE CPaintManagerUI::GetResourceZipHandle() { return m_hResourceZip; }
 
-// FIXME: opening and closing the archive belongs to the zip reader; until it provides its open
-// and close calls the settings are recorded and m_hResourceZip stays null.
-void CPaintManagerUI::SetResourceZip(LPVOID /*pVoid*/, unsigned int /*len*/, LPCTSTR password) {
+void CPaintManagerUI::CloseResourceZip() {
+  if (m_bCachedResourceZip && m_hResourceZip != NULL) {
+    CloseSkinZip(static_cast<HZIP>(m_hResourceZip));
+    m_hResourceZip = NULL;
+  }
+}
+
+void CPaintManagerUI::SetResourceZip(LPVOID pVoid, unsigned int len, LPCTSTR password) {
   // The first archive in memory stays in force.
   if (m_pStrResourceZip == kMemoryZipName) return;
+  CloseResourceZip();
   m_pStrResourceZip = kMemoryZipName;
   m_bCachedResourceZip = true;
   m_pStrResourceZipPwd = password != NULL ? password : L"";
+  // Read in place: the block (the program's own resource) stays valid for the whole run.
+  m_hResourceZip = OpenSkinZip(pVoid, len, m_pStrResourceZipPwd);
 }
 
 void CPaintManagerUI::SetResourceZip(LPCTSTR pStrPath, bool bCachedResourceZip, LPCTSTR password) {
   const LPCTSTR name = pStrPath != NULL ? pStrPath : L"";
   if (m_pStrResourceZip == name && m_bCachedResourceZip == bCachedResourceZip) return;
+  CloseResourceZip();
   m_pStrResourceZip = name;
   m_bCachedResourceZip = bCachedResourceZip;
   m_pStrResourceZipPwd = password != NULL ? password : L"";
+  if (m_bCachedResourceZip) {
+    const CDuiString sFile = GetResourcePath() + GetResourceZip();
+    m_hResourceZip = OpenSkinZip(sFile, m_pStrResourceZipPwd);
+  }
 }
 
 void CPaintManagerUI::SetResourceType(int nType) { m_nResType = nType; }
