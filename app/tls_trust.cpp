@@ -1,0 +1,55 @@
+#include "app/tls_trust.h"
+
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "app/service_hosts.h"
+
+namespace {
+
+bool ReadFile(const char* path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+std::string BuildBundle() {
+  const std::string& extraFile = ServiceHosts::Get().CaFile();
+  if (extraFile.empty()) return {};
+  std::string bundle;
+  // The library's own default bundle, so the system's authorities stay trusted.
+  if (CURL* probe = curl_easy_init()) {
+    char* defaultPath = nullptr;
+    if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &defaultPath) == CURLE_OK && defaultPath) {
+      ReadFile(defaultPath, bundle);
+    }
+    curl_easy_cleanup(probe);
+  }
+  std::string extra;
+  if (ReadFile(extraFile.c_str(), extra)) {
+    if (!bundle.empty() && bundle.back() != '\n') bundle += '\n';
+    bundle += extra;
+  }
+  return bundle;
+}
+
+}  // namespace
+
+const std::string& TlsTrust::Bundle() {
+  static std::once_flag once;
+  static std::string bundle;
+  std::call_once(once, [] { bundle = BuildBundle(); });
+  return bundle;
+}
+
+void TlsTrust::Apply(CURL* handle) {
+  const std::string& bundle = Bundle();
+  if (bundle.empty()) return;
+  curl_blob blob{};
+  blob.data = const_cast<char*>(bundle.data());
+  blob.len = bundle.size();
+  blob.flags = CURL_BLOB_NOCOPY;  // the bundle lives for the whole process
+  curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);
+}
