@@ -5,7 +5,7 @@
 #include <cwchar>
 #include <string>
 
-#include "port/kernel/module_path.h"
+#include "port/kernel/path_map.h"
 #include "port/win32.h"
 
 DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
@@ -14,7 +14,7 @@ DWORD WINAPI GetCurrentDirectoryW(DWORD nBufferLength, LPWSTR lpBuffer) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return 0;
   }
-  const std::wstring path = port::module::ToWindowsPath(buffer);
+  const std::wstring path = port::PathMap::ToWindows(buffer);
   if (lpBuffer == nullptr || path.size() + 1 > nBufferLength)
     return static_cast<DWORD>(path.size() + 1);
   wmemcpy(lpBuffer, path.c_str(), path.size() + 1);
@@ -26,7 +26,7 @@ BOOL WINAPI SetCurrentDirectoryW(LPCWSTR lpPathName) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  const std::string path = port::module::ToLinuxPath(lpPathName);
+  const std::string path = port::PathMap::ToLinux(lpPathName);
   if (::chdir(path.c_str()) != 0) {
     constexpr DWORD kErrorDirectory = 267;  // ERROR_DIRECTORY: the name is not a directory
     SetLastError(errno == ENOTDIR  ? kErrorDirectory

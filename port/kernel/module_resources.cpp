@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "port/kernel/module_path.h"
+#include "port/kernel/path_map.h"
 #include "port/win32.h"
 
 namespace port {
@@ -91,7 +92,7 @@ DWORD WINAPI GetModuleFileNameW(HMODULE hModule, LPWSTR lpFilename, DWORD nSize)
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
-  const std::wstring path = port::module::ToWindowsPath(port::module::ExecutablePath());
+  const std::wstring path = port::PathMap::ToWindows(port::module::ExecutablePath());
   if (nSize == 0 || lpFilename == nullptr) {
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return 0;

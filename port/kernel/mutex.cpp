@@ -17,7 +17,7 @@
 #include <string>
 
 #include "port/kernel/handle_table.h"
-#include "port/kernel/module_path.h"
+#include "port/kernel/path_map.h"
 #include "port/win32.h"
 
 namespace port {
@@ -66,7 +66,7 @@ std::string LockDirectory() {
 // One file name per mutex name; the user id keeps users of a shared /tmp apart.
 std::string LockBase(const std::wstring& name) {
   std::string file = "lattice-mutex-" + std::to_string(::getuid()) + "-";
-  for (char c : module::ToUtf8(name)) file += (c == '/' || c == '\0') ? '_' : c;
+  for (char c : ToUtf8(name)) file += (c == '/' || c == '\0') ? '_' : c;
   return LockDirectory() + "/" + file;
 }
 
