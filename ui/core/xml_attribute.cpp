@@ -1,0 +1,66 @@
+#include "ui/core/xml_attribute.h"
+
+#include <cstdint>
+
+#include "ui/core/int_list.h"
+#include "ui/core/xml_document.h"
+
+namespace Lattice {
+
+LPCTSTR CXmlAttributeUI::name() const { return m_doc ? m_doc->Wide(m_attr.name()) : L""; }
+
+LPCTSTR CXmlAttributeUI::value() const { return m_doc ? m_doc->Wide(m_attr.value()) : L""; }
+
+CXmlAttributeUI CXmlAttributeUI::next_attribute() const {
+  return CXmlAttributeUI(m_attr.next_attribute(), m_doc);
+}
+
+LPCTSTR CXmlAttributeUI::as_string(LPCTSTR def) const { return empty() ? def : value(); }
+
+int CXmlAttributeUI::as_int(int def) const {
+  if (empty()) return def;
+  return ParseInt(value(), nullptr, true);
+}
+
+bool CXmlAttributeUI::as_bool(bool def) const {
+  if (empty()) return def;
+  const TCHAR c = value()[0];
+  return c == L'1' || c == L't' || c == L'T' || c == L'y' || c == L'Y';
+}
+
+DWORD CXmlAttributeUI::as_uicolor() const {
+  if (empty()) return 0;
+  LPCTSTR p = value();
+  while (*p != 0 && static_cast<uint32_t>(*p) <= 32) ++p;
+  if (*p == L'#') ++p;
+  if (p[0] == L'0' && (p[1] == L'x' || p[1] == L'X')) p += 2;
+  // Saturates like an unsigned 32-bit conversion that overflows.
+  uint64_t v = 0;
+  for (;; ++p) {
+    int d;
+    if (*p >= L'0' && *p <= L'9') d = *p - L'0';
+    else if (*p >= L'a' && *p <= L'f') d = *p - L'a' + 10;
+    else if (*p >= L'A' && *p <= L'F') d = *p - L'A' + 10;
+    else break;
+    v = v * 16 + d;
+    if (v > 0xFFFFFFFFull) v = 0x100000000ull;
+  }
+  return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(v);
+}
+
+CDuiPoint CXmlAttributeUI::as_point(const CDuiPoint& def) const {
+  if (empty() || *value() == 0) return def;
+  return CDuiPoint(value());
+}
+
+CDuiSize CXmlAttributeUI::as_size(const CDuiSize& def) const {
+  if (empty() || *value() == 0) return def;
+  return CDuiSize(value());
+}
+
+CDuiRect CXmlAttributeUI::as_rect(const CDuiRect& def) const {
+  if (empty() || *value() == 0) return def;
+  return CDuiRect(value());
+}
+
+}  // namespace Lattice
