@@ -1,0 +1,113 @@
+// RegisterWindowMessageW: the same name gives the same id in every process of the user. The ids
+// live in a small text table ("0xC123 name" per line, UTF-8) next to the session's other runtime
+// files, read and extended under an exclusive file lock.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cwctype>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "port/win32.h"
+
+namespace {
+
+std::string TablePath() {
+  const char* dir = std::getenv("XDG_RUNTIME_DIR");
+  std::string base = dir && *dir ? dir : "/tmp";
+  return base + "/lattice-window-messages-" + std::to_string(getuid());
+}
+
+std::string ToUtf8Lower(LPCWSTR s) {
+  std::string out;
+  for (; *s; ++s) {
+    auto c = static_cast<uint32_t>(std::towlower(*s));
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Closes the descriptor (and so releases its lock) on every path.
+struct Fd {
+  int fd;
+  ~Fd() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+UINT Lookup(const std::string& name) {
+  Fd f{open(TablePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
+  if (f.fd < 0 || flock(f.fd, LOCK_EX) != 0) return 0;
+  std::string text;
+  char buf[4096];
+  for (ssize_t n; (n = read(f.fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  std::set<UINT> used;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(pos, end - pos);
+    pos = end + 1;
+    size_t space = line.find(' ');
+    if (space == std::string::npos) continue;
+    UINT id = static_cast<UINT>(std::strtoul(line.c_str(), nullptr, 16));
+    used.insert(id);
+    if (line.compare(space + 1, std::string::npos, name) == 0) return id;
+  }
+  // FNV-1a of the name picks the first candidate; collisions probe upwards.
+  uint32_t h = 2166136261u;
+  for (unsigned char c : name) h = (h ^ c) * 16777619u;
+  UINT id = 0xC000 + (h % 0x4000);
+  for (int tries = 0; used.count(id) && tries < 0x4000; ++tries) id = 0xC000 + ((id - 0xC000 + 1) % 0x4000);
+  if (used.count(id)) return 0;
+  char head[16];
+  std::snprintf(head, sizeof head, "0x%04X ", id);
+  std::string line = head + name + "\n";
+  if (lseek(f.fd, 0, SEEK_END) < 0) return 0;
+  if (write(f.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 0;
+  return id;
+}
+
+}  // namespace
+
+UINT WINAPI RegisterWindowMessageW(LPCWSTR name) {
+  if (!name || !*name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  static std::mutex mu;
+  static std::map<std::string, UINT>* cache = new std::map<std::string, UINT>();
+  std::string key = ToUtf8Lower(name);
+  if (key.find('\n') != std::string::npos) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::lock_guard lock(mu);
+  auto it = cache->find(key);
+  if (it != cache->end()) return it->second;
+  UINT id = Lookup(key);
+  if (!id) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  (*cache)[key] = id;
+  return id;
+}
