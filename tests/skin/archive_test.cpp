@@ -9,8 +9,8 @@ constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 
 struct ExpectedEntry {
-    const char* name;
-    std::uint16_t method;
+  const char* name;
+  std::uint16_t method;
 };
 
 // The installer's skin contract: every entry, in stored order, with its method.
@@ -48,59 +48,56 @@ const ExpectedEntry kEntries[] = {
     {"checkbox.png", kDeflated},
 };
 
-TEST(SkinArchive, HoldsExactlyTheContractEntriesInOrderWithTheirMethods)
-{
-    ZipView* zip = SkinFixture::Archive();
-    ASSERT_NE(zip, nullptr) << SkinFixture::OpenError();
-    const auto& entries = zip->Entries();
-    ASSERT_EQ(entries.size(), std::size(kEntries));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        SCOPED_TRACE(kEntries[i].name);
-        EXPECT_EQ(entries[i].name, kEntries[i].name) << "entry " << i;
-        EXPECT_EQ(entries[i].method, kEntries[i].method);
-        const bool folder = entries[i].name.back() == '/';
-        if (folder)
-            EXPECT_EQ(entries[i].size, 0u);
-        else
-            EXPECT_GT(entries[i].size, 0u);
-    }
+TEST(SkinArchive, HoldsExactlyTheContractEntriesInOrderWithTheirMethods) {
+  ZipView* zip = SkinFixture::Archive();
+  ASSERT_NE(zip, nullptr) << SkinFixture::OpenError();
+  const auto& entries = zip->Entries();
+  ASSERT_EQ(entries.size(), std::size(kEntries));
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(kEntries[i].name);
+    EXPECT_EQ(entries[i].name, kEntries[i].name) << "entry " << i;
+    EXPECT_EQ(entries[i].method, kEntries[i].method);
+    const bool folder = entries[i].name.back() == '/';
+    if (folder)
+      EXPECT_EQ(entries[i].size, 0u);
+    else
+      EXPECT_GT(entries[i].size, 0u);
+  }
 }
 
-TEST(SkinArchive, EveryEntryReadsBackWithItsChecksumAndLocalHeader)
-{
-    ZipView* zip = SkinFixture::Archive();
-    ASSERT_NE(zip, nullptr) << SkinFixture::OpenError();
-    for (const ZipEntryInfo& entry : zip->Entries()) {
-        std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(zip->Read(entry, bytes)) << zip->Error();
-        // Local headers follow each other without gaps, in directory order.
-        if (&entry != &zip->Entries().front()) {
-            const ZipEntryInfo& prev = *(&entry - 1);
-            EXPECT_EQ(entry.localOffset, prev.localOffset + 30 + prev.name.size() + prev.compressedSize)
-                << entry.name;
-        }
+TEST(SkinArchive, EveryEntryReadsBackWithItsChecksumAndLocalHeader) {
+  ZipView* zip = SkinFixture::Archive();
+  ASSERT_NE(zip, nullptr) << SkinFixture::OpenError();
+  for (const ZipEntryInfo& entry : zip->Entries()) {
+    std::vector<std::uint8_t> bytes;
+    EXPECT_TRUE(zip->Read(entry, bytes)) << zip->Error();
+    // Local headers follow each other without gaps, in directory order.
+    if (&entry != &zip->Entries().front()) {
+      const ZipEntryInfo& prev = *(&entry - 1);
+      EXPECT_EQ(entry.localOffset, prev.localOffset + 30 + prev.name.size() + prev.compressedSize)
+          << entry.name;
     }
+  }
 }
 
-TEST(SkinArchive, MarkupAndLanguageFilesAreTheSourcesByteForByte)
-{
-    const char* files[] = {
-        "MainFrame.xml",
-        "MsgWnd.xml",
-        "msg.xml",
-        "Lang/English/MainFrame.lng",
-        "Lang/English/MsgWnd.lng",
-        "Lang/English/StringTable.lng",
-        "Lang/ChineseSimplified/MainFrame.lng",
-        "Lang/ChineseSimplified/MsgWnd.lng",
-        "Lang/ChineseSimplified/StringTable.lng",
-    };
-    for (const char* name : files) {
-        SCOPED_TRACE(name);
-        const auto source = SkinFixture::SourceFile(name);
-        ASSERT_FALSE(source.empty());
-        EXPECT_TRUE(SkinFixture::Entry(name) == source);
-    }
+TEST(SkinArchive, MarkupAndLanguageFilesAreTheSourcesByteForByte) {
+  const char* files[] = {
+      "MainFrame.xml",
+      "MsgWnd.xml",
+      "msg.xml",
+      "Lang/English/MainFrame.lng",
+      "Lang/English/MsgWnd.lng",
+      "Lang/English/StringTable.lng",
+      "Lang/ChineseSimplified/MainFrame.lng",
+      "Lang/ChineseSimplified/MsgWnd.lng",
+      "Lang/ChineseSimplified/StringTable.lng",
+  };
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    const auto source = SkinFixture::SourceFile(name);
+    ASSERT_FALSE(source.empty());
+    EXPECT_TRUE(SkinFixture::Entry(name) == source);
+  }
 }
 
-} // namespace
+}  // namespace

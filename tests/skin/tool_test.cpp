@@ -13,32 +13,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int RunTool(const std::string& command)
-{
-    const int status = std::system((command + " 2>/dev/null").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int RunTool(const std::string& command) {
+  const int status = std::system((command + " 2>/dev/null").c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(SkinPackTool, PacksTheSkinAndRefusesAnIncompleteOne)
-{
-    const fs::path work = fs::temp_directory_path() / ("skin-pack-test-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    fs::copy(fs::path(LATTICE_SOURCE_DIR) / "skin", work / "skin", fs::copy_options::recursive);
+TEST(SkinPackTool, PacksTheSkinAndRefusesAnIncompleteOne) {
+  const fs::path work =
+      fs::temp_directory_path() / ("skin-pack-test-" + std::to_string(::getpid()));
+  fs::remove_all(work);
+  fs::create_directories(work);
+  fs::copy(fs::path(LATTICE_SOURCE_DIR) / "skin", work / "skin", fs::copy_options::recursive);
 
-    const std::string tool = SKIN_PACK_PATH;
-    const fs::path good = work / "good.zip";
-    EXPECT_EQ(RunTool(tool + " --skin " + (work / "skin").string() + " --out " + good.string()), 0);
-    EXPECT_TRUE(fs::exists(good));
+  const std::string tool = SKIN_PACK_PATH;
+  const fs::path good = work / "good.zip";
+  EXPECT_EQ(RunTool(tool + " --skin " + (work / "skin").string() + " --out " + good.string()), 0);
+  EXPECT_TRUE(fs::exists(good));
 
-    fs::remove(work / "skin" / "Lang" / "English" / "MsgWnd.lng");
-    const fs::path bad = work / "bad.zip";
-    EXPECT_NE(RunTool(tool + " --skin " + (work / "skin").string() + " --out " + bad.string()), 0);
-    EXPECT_FALSE(fs::exists(bad));
-    EXPECT_FALSE(fs::exists(bad.string() + ".tmp"));
+  fs::remove(work / "skin" / "Lang" / "English" / "MsgWnd.lng");
+  const fs::path bad = work / "bad.zip";
+  EXPECT_NE(RunTool(tool + " --skin " + (work / "skin").string() + " --out " + bad.string()), 0);
+  EXPECT_FALSE(fs::exists(bad));
+  EXPECT_FALSE(fs::exists(bad.string() + ".tmp"));
 
-    EXPECT_NE(RunTool(tool + " --skin"), 0) << "usage error";
-    fs::remove_all(work);
+  EXPECT_NE(RunTool(tool + " --skin"), 0) << "usage error";
+  fs::remove_all(work);
 }
 
-} // namespace
+}  // namespace

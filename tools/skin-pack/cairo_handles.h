@@ -10,13 +10,13 @@
 namespace skinpack {
 
 struct SurfaceRelease {
-    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+  void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 struct ContextRelease {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+  void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 struct PatternRelease {
-    void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
+  void operator()(cairo_pattern_t* p) const { cairo_pattern_destroy(p); }
 };
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
@@ -29,4 +29,4 @@ SurfacePtr NewImage(int width, int height);
 // Encodes the surface with Cairo's PNG writer (8-bit RGBA for ARGB32 images).
 bool EncodePng(cairo_surface_t* surface, std::vector<std::uint8_t>& out);
 
-} // namespace skinpack
+}  // namespace skinpack

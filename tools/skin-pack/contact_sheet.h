@@ -7,8 +7,8 @@
 namespace skinpack {
 
 class ContactSheet {
-public:
-    static bool Render(const std::string& path, std::string& error);
+ public:
+  static bool Render(const std::string& path, std::string& error);
 };
 
-} // namespace skinpack
+}  // namespace skinpack

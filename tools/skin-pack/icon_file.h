@@ -8,10 +8,10 @@
 namespace skinpack {
 
 class IconFile {
-public:
-    // Width and height in pixels (1..256); the PNG must be 32-bit RGBA.
-    static bool FromPng(const std::vector<std::uint8_t>& png, int width, int height,
-                        std::vector<std::uint8_t>& out);
+ public:
+  // Width and height in pixels (1..256); the PNG must be 32-bit RGBA.
+  static bool FromPng(const std::vector<std::uint8_t>& png, int width, int height,
+                      std::vector<std::uint8_t>& out);
 };
 
-} // namespace skinpack
+}  // namespace skinpack

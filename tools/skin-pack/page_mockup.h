@@ -8,8 +8,8 @@
 namespace skinpack {
 
 class PageMockup {
-public:
-    static bool Render(const std::string& path, std::string& error);
+ public:
+  static bool Render(const std::string& path, std::string& error);
 };
 
-} // namespace skinpack
+}  // namespace skinpack

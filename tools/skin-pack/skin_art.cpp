@@ -4,90 +4,74 @@
 
 namespace skinpack {
 
-const std::vector<ImageSpec>& SkinArt::Catalogue()
-{
-    static const std::vector<ImageSpec> specs = {
-        {"page_home.png", 600, 400, 1},
-        {"page_install.png", 600, 400, 1},
-        {"page_finished.png", 600, 400, 1},
-        {"page_home_chs.png", 600, 400, 1},
-        {"btn_close.png", 14, 56, 4},
-        {"btn_dlgclose.png", 14, 56, 4},
-        {"btn_setup.png", 160, 160, 4},
-        {"btn_startrun.png", 160, 160, 4},
-        {"btn_alter.png", 74, 128, 4},
-        {"btn_Browser.png", 74, 128, 4},
-        {"btn_dlgyes.png", 96, 128, 4},
-        {"btn_dlgno.png", 96, 128, 4},
-        {"common_choose.png", 15, 120, 8},
-        {"checkbox.png", 15, 120, 8},
-        {"pro_bk.png", 520, 10, 1},
-        {"pro_loading.png", 520, 10, 1},
-        {"png_question.png", 48, 48, 1},
-        {"png_message.png", 48, 48, 1},
-        {"logo.png", 256, 256, 1}, // the single image inside logo.ico
-    };
-    return specs;
+const std::vector<ImageSpec>& SkinArt::Catalogue() {
+  static const std::vector<ImageSpec> specs = {
+      {"page_home.png", 600, 400, 1},     {"page_install.png", 600, 400, 1},
+      {"page_finished.png", 600, 400, 1}, {"page_home_chs.png", 600, 400, 1},
+      {"btn_close.png", 14, 56, 4},       {"btn_dlgclose.png", 14, 56, 4},
+      {"btn_setup.png", 160, 160, 4},     {"btn_startrun.png", 160, 160, 4},
+      {"btn_alter.png", 74, 128, 4},      {"btn_Browser.png", 74, 128, 4},
+      {"btn_dlgyes.png", 96, 128, 4},     {"btn_dlgno.png", 96, 128, 4},
+      {"common_choose.png", 15, 120, 8},  {"checkbox.png", 15, 120, 8},
+      {"pro_bk.png", 520, 10, 1},         {"pro_loading.png", 520, 10, 1},
+      {"png_question.png", 48, 48, 1},    {"png_message.png", 48, 48, 1},
+      {"logo.png", 256, 256, 1},  // the single image inside logo.ico
+  };
+  return specs;
 }
 
-const ImageSpec* SkinArt::Find(const std::string& name)
-{
-    for (const ImageSpec& spec : Catalogue())
-        if (spec.name == name)
-            return &spec;
-    return nullptr;
+const ImageSpec* SkinArt::Find(const std::string& name) {
+  for (const ImageSpec& spec : Catalogue())
+    if (spec.name == name) return &spec;
+  return nullptr;
 }
 
-SurfacePtr SkinArt::Draw(const std::string& name)
-{
-    const ImageSpec* spec = Find(name);
-    if (!spec)
-        return nullptr;
-    SurfacePtr surface = NewImage(spec->width, spec->height);
-    if (!surface)
-        return nullptr;
-    ContextPtr cr(cairo_create(surface.get()));
-    cairo_t* c = cr.get();
-    const int cellH = spec->height / spec->cells;
+SurfacePtr SkinArt::Draw(const std::string& name) {
+  const ImageSpec* spec = Find(name);
+  if (!spec) return nullptr;
+  SurfacePtr surface = NewImage(spec->width, spec->height);
+  if (!surface) return nullptr;
+  ContextPtr cr(cairo_create(surface.get()));
+  cairo_t* c = cr.get();
+  const int cellH = spec->height / spec->cells;
 
-    if (name == "page_home.png")
-        DrawPage(c, Page::Home);
-    else if (name == "page_home_chs.png")
-        DrawPage(c, Page::HomeChinese);
-    else if (name == "page_install.png")
-        DrawPage(c, Page::Install);
-    else if (name == "page_finished.png")
-        DrawPage(c, Page::Finished);
-    else if (name == "btn_close.png" || name == "btn_dlgclose.png")
-        DrawCloseStrip(c);
-    else if (name == "btn_setup.png")
-        DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Light);
-    else if (name == "btn_startrun.png" || name == "btn_dlgno.png" || name == "btn_Browser.png")
-        DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Filled);
-    else if (name == "btn_alter.png")
-        DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Hairline);
-    else if (name == "btn_dlgyes.png")
-        DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Outline);
-    else if (name == "common_choose.png")
-        DrawCheckStrip(c, CheckStyle::OnBlue);
-    else if (name == "checkbox.png")
-        DrawCheckStrip(c, CheckStyle::OnPaper);
-    else if (name == "pro_bk.png")
-        DrawTrack(c, spec->width, spec->height);
-    else if (name == "pro_loading.png")
-        DrawFill(c, spec->width, spec->height);
-    else if (name == "png_question.png")
-        DrawRoundIcon(c, spec->width, Glyph::Question);
-    else if (name == "png_message.png")
-        DrawRoundIcon(c, spec->width, Glyph::Message);
-    else if (name == "logo.png")
-        PaintKit::Logo(c, 8, 8, spec->width - 16, false);
+  if (name == "page_home.png")
+    DrawPage(c, Page::Home);
+  else if (name == "page_home_chs.png")
+    DrawPage(c, Page::HomeChinese);
+  else if (name == "page_install.png")
+    DrawPage(c, Page::Install);
+  else if (name == "page_finished.png")
+    DrawPage(c, Page::Finished);
+  else if (name == "btn_close.png" || name == "btn_dlgclose.png")
+    DrawCloseStrip(c);
+  else if (name == "btn_setup.png")
+    DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Light);
+  else if (name == "btn_startrun.png" || name == "btn_dlgno.png" || name == "btn_Browser.png")
+    DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Filled);
+  else if (name == "btn_alter.png")
+    DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Hairline);
+  else if (name == "btn_dlgyes.png")
+    DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Outline);
+  else if (name == "common_choose.png")
+    DrawCheckStrip(c, CheckStyle::OnBlue);
+  else if (name == "checkbox.png")
+    DrawCheckStrip(c, CheckStyle::OnPaper);
+  else if (name == "pro_bk.png")
+    DrawTrack(c, spec->width, spec->height);
+  else if (name == "pro_loading.png")
+    DrawFill(c, spec->width, spec->height);
+  else if (name == "png_question.png")
+    DrawRoundIcon(c, spec->width, Glyph::Question);
+  else if (name == "png_message.png")
+    DrawRoundIcon(c, spec->width, Glyph::Message);
+  else if (name == "logo.png")
+    PaintKit::Logo(c, 8, 8, spec->width - 16, false);
 
-    if (cairo_status(c) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
-    cr.reset();
-    cairo_surface_flush(surface.get());
-    return surface;
+  if (cairo_status(c) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cr.reset();
+  cairo_surface_flush(surface.get());
+  return surface;
 }
 
-} // namespace skinpack
+}  // namespace skinpack

@@ -11,43 +11,43 @@
 namespace skinpack {
 
 struct ImageSpec {
-    std::string name;
-    int width;
-    int height;
-    int cells; // stacked states; 1 for a single picture
+  std::string name;
+  int width;
+  int height;
+  int cells;  // stacked states; 1 for a single picture
 };
 
 class SkinArt {
-public:
-    // Every PNG of the skin, in no particular order.
-    static const std::vector<ImageSpec>& Catalogue();
-    static const ImageSpec* Find(const std::string& name);
+ public:
+  // Every PNG of the skin, in no particular order.
+  static const std::vector<ImageSpec>& Catalogue();
+  static const ImageSpec* Find(const std::string& name);
 
-    // Draws the named picture at its catalogue size; null for an unknown name.
-    static SurfacePtr Draw(const std::string& name);
+  // Draws the named picture at its catalogue size; null for an unknown name.
+  static SurfacePtr Draw(const std::string& name);
 
-private:
-    enum class Page { Home, HomeChinese, Install, Finished };
-    enum class ButtonStyle { Light, Filled, Outline, Hairline };
-    enum class CheckStyle { OnBlue, OnPaper };
-    enum class Glyph { Question, Message };
+ private:
+  enum class Page { Home, HomeChinese, Install, Finished };
+  enum class ButtonStyle { Light, Filled, Outline, Hairline };
+  enum class CheckStyle { OnBlue, OnPaper };
+  enum class Glyph { Question, Message };
 
-    // Pages (skin_art_pages.cpp).
-    static void DrawPage(cairo_t* cr, Page page);
-    static void DrawHero(cairo_t* cr, double waveLeft, double swing, double waveRight);
-    static void DrawPhone(cairo_t* cr, double x, double y, double w, double h);
-    static void DrawTipBadge(cairo_t* cr, double cx, double cy, int kind);
-    static void DrawSuccessBadge(cairo_t* cr, double cx, double cy);
+  // Pages (skin_art_pages.cpp).
+  static void DrawPage(cairo_t* cr, Page page);
+  static void DrawHero(cairo_t* cr, double waveLeft, double swing, double waveRight);
+  static void DrawPhone(cairo_t* cr, double x, double y, double w, double h);
+  static void DrawTipBadge(cairo_t* cr, double cx, double cy, int kind);
+  static void DrawSuccessBadge(cairo_t* cr, double cx, double cy);
 
-    // Controls (skin_art_controls.cpp).
-    static void DrawButtonStrip(cairo_t* cr, int w, int cellH, ButtonStyle style);
-    static void DrawCloseStrip(cairo_t* cr);
-    static void DrawCheckStrip(cairo_t* cr, CheckStyle style);
-    static void DrawTrack(cairo_t* cr, int w, int h);
-    static void DrawFill(cairo_t* cr, int w, int h);
+  // Controls (skin_art_controls.cpp).
+  static void DrawButtonStrip(cairo_t* cr, int w, int cellH, ButtonStyle style);
+  static void DrawCloseStrip(cairo_t* cr);
+  static void DrawCheckStrip(cairo_t* cr, CheckStyle style);
+  static void DrawTrack(cairo_t* cr, int w, int h);
+  static void DrawFill(cairo_t* cr, int w, int h);
 
-    // Icons (skin_art_icons.cpp).
-    static void DrawRoundIcon(cairo_t* cr, int size, Glyph glyph);
+  // Icons (skin_art_icons.cpp).
+  static void DrawRoundIcon(cairo_t* cr, int size, Glyph glyph);
 };
 
-} // namespace skinpack
+}  // namespace skinpack

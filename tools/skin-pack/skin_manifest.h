@@ -10,17 +10,17 @@
 namespace skinpack {
 
 struct ManifestEntry {
-    enum class Source { Folder, SkinFile, Picture, Icon };
+  enum class Source { Folder, SkinFile, Picture, Icon };
 
-    std::string name;      // archive path, forward slashes; folders end in "/"
-    ZipWriter::Method method;
-    Source source;
-    std::string picture;   // SkinArt picture name for Picture and Icon entries
+  std::string name;  // archive path, forward slashes; folders end in "/"
+  ZipWriter::Method method;
+  Source source;
+  std::string picture;  // SkinArt picture name for Picture and Icon entries
 };
 
 class SkinManifest {
-public:
-    static const std::vector<ManifestEntry>& Entries();
+ public:
+  static const std::vector<ManifestEntry>& Entries();
 };
 
-} // namespace skinpack
+}  // namespace skinpack
