@@ -21,7 +21,7 @@ struct SimConfig {
   int packageStatus = 200;          // other than 200: a small HTML error body with this status
   bool packageChunked = false;      // no content length
   int packageRedirects = 0;         // number of 302 hops before the package
-  int64_t packageStallAfter = -1;   // stop sending after this many bytes (keeps the connection)
+  int64_t packageStallAfter = -1;   // pause after this many bytes (keeps the connection)
   int64_t packageDropAfter = -1;    // close the connection after this many bytes
   int64_t packageRate = 0;          // bytes per second, 0 = as fast as possible
 
@@ -36,7 +36,7 @@ struct SimConfig {
   int reportStatus = 200;
   ReplyMode reportMode = ReplyMode::Normal;
 
-  // How long a stalled request is held at most, in seconds.
+  // How long a stalled request or body is held before it goes on normally, in seconds.
   int stallLimit = 300;
 
   // Applies one switch; false for an unknown key or a bad value.

@@ -207,10 +207,11 @@ bool VendorSim::Pause(std::chrono::milliseconds d) {
 }
 
 // Applies a reply mode: false when the request must not get its normal reply. A dropped request
-// gets headers and a promised body that never comes; a stalled one is held first.
+// gets headers and a promised body that never comes; a stalled one is held for the stall limit
+// (or until reset) and then answered normally, so a client without a time-out notices nothing.
 bool VendorSim::Serve(ReplyMode mode, int limit) {
   if (mode == ReplyMode::Stall) Stall(limit);
-  return mode == ReplyMode::Normal;
+  return mode != ReplyMode::Drop;
 }
 
 namespace {
@@ -294,14 +295,18 @@ void VendorSim::ServePackage(const httplib::Request& req, httplib::Response& res
   }
   const int64_t size = body->FromFile() ? body->FileSize() : cfg.packageSize;
   // Sends one piece at offset: false ends the response (and the connection).
-  auto piece = [this, body, cfg, size](int64_t offset, httplib::DataSink& sink) {
+  // A stalled body pauses once at the stall point, for the stall limit, then goes on.
+  auto stalled = std::make_shared<bool>(false);
+  auto piece = [this, body, cfg, size, stalled](int64_t offset, httplib::DataSink& sink) {
     size_t n = kChunk;
-    if (cfg.packageStallAfter >= 0) {
+    if (cfg.packageStallAfter >= 0 && !*stalled) {
       if (offset >= cfg.packageStallAfter) {
+        *stalled = true;
         Stall(cfg.stallLimit);
-        return false;
+        if (!sink.is_writable()) return false;
+      } else {
+        n = std::min<size_t>(n, static_cast<size_t>(cfg.packageStallAfter - offset));
       }
-      n = std::min<size_t>(n, static_cast<size_t>(cfg.packageStallAfter - offset));
     }
     if (cfg.packageDropAfter >= 0) {
       if (offset >= cfg.packageDropAfter) return false;
