@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -130,26 +132,63 @@ TEST(SkinImages, PagesKeepTheirTextsReadable) {
   }
 }
 
-TEST(SkinImages, LogoIconHoldsOne32BitImageOf256Pixels) {
-  const auto ico = SkinFixture::Entry("logo.ico");
-  ASSERT_GE(ico.size(), 22u);
+struct IconImage {
+  int width, height, bitsPerPixel;
+  std::vector<std::uint8_t> data;
+};
+
+// The images of an .ico file; empty when the directory is malformed or points outside the file.
+std::vector<IconImage> IconImages(const std::vector<std::uint8_t>& ico) {
   auto le16 = [&](std::size_t at) { return ico[at] | (ico[at + 1] << 8); };
   auto le32 = [&](std::size_t at) {
-    return static_cast<std::uint32_t>(le16(at) | (le16(at + 2) << 16));
+    return static_cast<std::uint32_t>(le16(at)) | (static_cast<std::uint32_t>(le16(at + 2)) << 16);
   };
-  EXPECT_EQ(le16(0), 0);
-  EXPECT_EQ(le16(2), 1) << "icon type";
-  ASSERT_EQ(le16(4), 1) << "image count";
-  EXPECT_EQ(ico[6], 0) << "width byte 0 means 256";
-  EXPECT_EQ(ico[7], 0);
-  EXPECT_EQ(le16(12), 32) << "bits per pixel";
-  const std::uint32_t size = le32(14), offset = le32(18);
-  ASSERT_EQ(offset + size, ico.size());
-  DecodedImage img;
-  ASSERT_TRUE(
-      SkinFixture::DecodePng(std::vector<std::uint8_t>(ico.begin() + offset, ico.end()), img));
-  EXPECT_EQ(img.width, 256);
-  EXPECT_EQ(img.height, 256);
+  std::vector<IconImage> images;
+  if (ico.size() < 6 || le16(0) != 0 || le16(2) != 1) return images;
+  const int count = le16(4);
+  if (ico.size() < 6 + 16u * count) return images;
+  for (int i = 0; i < count; ++i) {
+    const std::size_t entry = 6 + 16u * i;
+    const std::uint32_t size = le32(entry + 8), offset = le32(entry + 12);
+    if (offset < 6 + 16u * count || offset + size > ico.size()) return {};
+    images.push_back({ico[entry] ? ico[entry] : 256, ico[entry + 1] ? ico[entry + 1] : 256,
+                      le16(entry + 6),
+                      std::vector<std::uint8_t>(ico.begin() + offset, ico.begin() + offset + size)});
+  }
+  return images;
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                   std::istreambuf_iterator<char>());
+}
+
+// The archive's logo.ico is one 32-bit 256-pixel image; the program icon adds the small sizes.
+TEST(SkinImages, IconsHoldTheirImagesAsDecodablePngs) {
+  struct Icon {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::vector<int> sizes;
+  };
+  const Icon icons[] = {
+      {"logo.ico", SkinFixture::Entry("logo.ico"), {256}},
+      {"program icon", ReadFile(SKIN_ICON_PATH), {16, 24, 32, 48, 256}},
+  };
+  for (const Icon& icon : icons) {
+    SCOPED_TRACE(icon.what);
+    const std::vector<IconImage> images = IconImages(icon.bytes);
+    ASSERT_EQ(images.size(), icon.sizes.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      EXPECT_EQ(images[i].width, icon.sizes[i]);
+      EXPECT_EQ(images[i].height, icon.sizes[i]);
+      EXPECT_EQ(images[i].bitsPerPixel, 32);
+      DecodedImage img;
+      ASSERT_TRUE(SkinFixture::DecodePng(images[i].data, img));
+      EXPECT_EQ(img.width, icon.sizes[i]);
+      EXPECT_EQ(img.height, icon.sizes[i]);
+    }
+  }
 }
 
 }  // namespace

@@ -16,23 +16,29 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
 
 }  // namespace
 
-bool IconFile::FromPng(const std::vector<std::uint8_t>& png, int width, int height,
-                       std::vector<std::uint8_t>& out) {
-  if (width < 1 || width > 256 || height < 1 || height > 256 || png.empty()) return false;
-  constexpr std::uint32_t kHeaderSize = 6 + 16;
+bool IconFile::FromPngs(const std::vector<Image>& images, std::vector<std::uint8_t>& out) {
+  if (images.empty() || images.size() > 0xffff) return false;
+  for (const Image& image : images)
+    if (image.size < 1 || image.size > 256 || image.png.empty()) return false;
+
   out.clear();
-  Put16(out, 0);                                           // reserved
-  Put16(out, 1);                                           // type: icon
-  Put16(out, 1);                                           // one image
-  out.push_back(static_cast<std::uint8_t>(width & 0xff));  // 0 means 256
-  out.push_back(static_cast<std::uint8_t>(height & 0xff));
-  out.push_back(0);  // no palette
-  out.push_back(0);  // reserved
-  Put16(out, 1);     // colour planes
-  Put16(out, 32);    // bits per pixel
-  Put32(out, static_cast<std::uint32_t>(png.size()));
-  Put32(out, kHeaderSize);
-  out.insert(out.end(), png.begin(), png.end());
+  Put16(out, 0);  // reserved
+  Put16(out, 1);  // type: icon
+  Put16(out, static_cast<std::uint32_t>(images.size()));
+  std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+  for (const Image& image : images) {
+    const auto side = static_cast<std::uint8_t>(image.size & 0xff);  // 0 means 256
+    out.push_back(side);
+    out.push_back(side);
+    out.push_back(0);  // no palette
+    out.push_back(0);  // reserved
+    Put16(out, 1);     // colour planes
+    Put16(out, 32);    // bits per pixel
+    Put32(out, static_cast<std::uint32_t>(image.png.size()));
+    Put32(out, offset);
+    offset += static_cast<std::uint32_t>(image.png.size());
+  }
+  for (const Image& image : images) out.insert(out.end(), image.png.begin(), image.png.end());
   return true;
 }
 

@@ -1,5 +1,5 @@
-// Wraps one PNG-encoded picture as a Windows icon file (.ico), the way icons of 256 pixels are
-// stored since Windows Vista: a directory of one entry whose data is the PNG stream itself.
+// Writes Windows icon files (.ico) whose images are PNG streams, the form Windows has read since
+// Vista: a directory of entries, each pointing at one complete PNG file.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,12 @@ namespace skinpack {
 
 class IconFile {
  public:
-  // Width and height in pixels (1..256); the PNG must be 32-bit RGBA.
-  static bool FromPng(const std::vector<std::uint8_t>& png, int width, int height,
-                      std::vector<std::uint8_t>& out);
+  struct Image {
+    std::vector<std::uint8_t> png;  // 32-bit RGBA
+    int size;                       // square, 1..256 pixels
+  };
+
+  static bool FromPngs(const std::vector<Image>& images, std::vector<std::uint8_t>& out);
 };
 
 }  // namespace skinpack

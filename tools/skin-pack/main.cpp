@@ -57,11 +57,17 @@ bool PicturePng(const std::string& name, std::vector<std::uint8_t>& png) {
   return surface && EncodePng(surface.get(), png);
 }
 
-bool IconBytes(std::vector<std::uint8_t>& ico) {
-  const ImageSpec* spec = SkinArt::Find("logo.png");
-  std::vector<std::uint8_t> png;
-  return spec && PicturePng(spec->name, png) &&
-         IconFile::FromPng(png, spec->width, spec->height, ico);
+// The archive's logo.ico holds the one 256-pixel image; the program icon adds the sizes title
+// bars and task bars ask for, each drawn at its own size rather than scaled down.
+bool IconBytes(const std::vector<int>& sizes, std::vector<std::uint8_t>& ico) {
+  std::vector<IconFile::Image> images;
+  for (int size : sizes) {
+    SurfacePtr surface = SkinArt::DrawLogo(size);
+    IconFile::Image image{{}, size};
+    if (!surface || !EncodePng(surface.get(), image.png)) return false;
+    images.push_back(std::move(image));
+  }
+  return IconFile::FromPngs(images, ico);
 }
 
 int Fail(const std::string& message) {
@@ -97,7 +103,7 @@ int Pack(const fs::path& skinDir, const fs::path& out, const std::string& icon,
         ok = zip.AddFile(entry.name, bytes, entry.method);
         break;
       case ManifestEntry::Source::Icon:
-        if (!IconBytes(bytes)) return Fail("cannot make " + entry.name);
+        if (!IconBytes({256}, bytes)) return Fail("cannot make " + entry.name);
         ok = zip.AddFile(entry.name, bytes, entry.method);
         break;
     }
@@ -112,7 +118,7 @@ int Pack(const fs::path& skinDir, const fs::path& out, const std::string& icon,
 
   if (!icon.empty()) {
     std::vector<std::uint8_t> ico;
-    if (!IconBytes(ico) || !WriteFile(icon, ico)) return Fail("cannot write " + icon);
+    if (!IconBytes({16, 24, 32, 48, 256}, ico) || !WriteFile(icon, ico)) return Fail("cannot write " + icon);
   }
   return 0;
 }

@@ -26,9 +26,23 @@ const ImageSpec* SkinArt::Find(const std::string& name) {
   return nullptr;
 }
 
+SurfacePtr SkinArt::DrawLogo(int size) {
+  SurfacePtr surface = NewImage(size, size);
+  if (!surface) return nullptr;
+  ContextPtr cr(cairo_create(surface.get()));
+  // Small icons use every pixel; large ones keep the usual breathing room around the tile.
+  const double margin = size >= 64 ? size / 32.0 : 0;
+  PaintKit::Logo(cr.get(), margin, margin, size - 2 * margin, false);
+  if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cr.reset();
+  cairo_surface_flush(surface.get());
+  return surface;
+}
+
 SurfacePtr SkinArt::Draw(const std::string& name) {
   const ImageSpec* spec = Find(name);
   if (!spec) return nullptr;
+  if (name == "logo.png") return DrawLogo(spec->width);
   SurfacePtr surface = NewImage(spec->width, spec->height);
   if (!surface) return nullptr;
   ContextPtr cr(cairo_create(surface.get()));
@@ -65,8 +79,6 @@ SurfacePtr SkinArt::Draw(const std::string& name) {
     DrawRoundIcon(c, spec->width, Glyph::Question);
   else if (name == "png_message.png")
     DrawRoundIcon(c, spec->width, Glyph::Message);
-  else if (name == "logo.png")
-    PaintKit::Logo(c, 8, 8, spec->width - 16, false);
 
   if (cairo_status(c) != CAIRO_STATUS_SUCCESS) return nullptr;
   cr.reset();

@@ -26,6 +26,9 @@ class SkinArt {
   // Draws the named picture at its catalogue size; null for an unknown name.
   static SurfacePtr Draw(const std::string& name);
 
+  // The product mark as an icon image of size x size pixels, with a margin fitted to the size.
+  static SurfacePtr DrawLogo(int size);
+
  private:
   enum class Page { Home, HomeChinese, Install, Finished };
   enum class ButtonStyle { Light, Filled, Outline, Hairline };
