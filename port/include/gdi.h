@@ -396,9 +396,6 @@ HBITMAP WINAPI CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCoun
                             const VOID* lpBits);
 int WINAPI GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT cLines, LPVOID lpvBits,
                      LPBITMAPINFO lpbmi, UINT usage);
-int WINAPI SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD w, DWORD h, int xSrc, int ySrc,
-                             UINT StartScan, UINT cLines, const VOID* lpvBits,
-                             const BITMAPINFO* lpbmi, UINT ColorUse);
 
 // Blits and blends.
 BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, int y1, DWORD rop);
@@ -436,7 +433,8 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt);
 // Regions: sets of pixels. A rounded-rectangle region covers the pixels whose centres lie inside
 // the rounded rectangle spanning (left, top) to (right - 1, bottom - 1) with the given corner
 // ellipse, so like Windows it is one pixel narrower and shorter than the rectangle region of the
-// same coordinates and matches the outline RoundRect draws with a 1-pixel pen.
+// same coordinates: CreateRoundRectRgn(l, t, r + 1, b + 1, w, h) covers what
+// RoundRect(l, t, r, b, w, h) fills and outlines with a 1-pixel pen.
 HRGN WINAPI CreateRectRgn(int x1, int y1, int x2, int y2);
 HRGN WINAPI CreateRectRgnIndirect(const RECT* lprect);
 HRGN WINAPI CreateRoundRectRgn(int x1, int y1, int x2, int y2, int w, int h);
