@@ -1,0 +1,37 @@
+// One vendor-sim for the whole test program, started before any test; the installer's
+// environment points at it and at a fresh prefix. The engine reads its hosts once, so this must
+// run before the first test touches the network.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <memory>
+
+#include "port/kernel/path_map.h"
+#include "tests/app/support/vendor_sim_process.h"
+
+class SimEnvironment : public testing::Environment {
+ public:
+  static testsupport::VendorSimProcess& Sim() { return *s_sim; }
+
+  // A fresh prefix (the machine's drives and registry) for the calling test.
+  static std::string FreshPrefix() {
+    const std::string prefix = testsupport::MakeTempDir("prefix");
+    setenv("VEXLA_PREFIX", prefix.c_str(), 1);
+    port::PathMap::Reset();
+    return prefix;
+  }
+
+  void SetUp() override {
+    const std::string samplePath = testsupport::BinaryPath("tools/sample-product/sample-product");
+    s_sim = std::make_unique<testsupport::VendorSimProcess>(std::vector<std::string>{"--package", samplePath});
+    ASSERT_TRUE(s_sim->Ready()) << "vendor-sim did not start";
+    for (const auto& [k, v] : s_sim->InstallerEnv()) setenv(k.c_str(), v.c_str(), 1);
+    FreshPrefix();
+  }
+  void TearDown() override { s_sim.reset(); }
+
+ private:
+  static inline std::unique_ptr<testsupport::VendorSimProcess> s_sim;
+};
