@@ -43,6 +43,9 @@ bool CXmlDocumentUI::Fail(LPCTSTR error) {
 
 bool CXmlDocumentUI::Finish(const pugi::xml_parse_result& result) {
   if (!result) {
+    // A partial tree is not a document.
+    m_wide.clear();
+    m_doc.reset();
     CDuiString error;
     error = result.description();
     m_sError = error;
