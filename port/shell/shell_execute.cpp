@@ -1,0 +1,107 @@
+// ShellExecuteW: URLs and documents go to the desktop's opener, programs are started directly.
+#include <sys/stat.h>
+
+#include <cwctype>
+#include <string>
+
+#include "port/backend/journal.h"
+#include "port/kernel/path_map.h"
+#include "port/shell/shell_execute_spawn.h"
+#include "port/win32.h"
+
+namespace {
+
+HINSTANCE Result(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
+
+constexpr INT_PTR kSuccess = 42;  // any value above 32
+
+std::wstring Lower(std::wstring text) {
+  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return text;
+}
+
+bool IsUrl(const std::wstring& file) {
+  const size_t colon = file.find(L':');
+  // "C:\..." has a one-letter scheme: a drive, not a URL.
+  if (colon == std::wstring::npos || colon < 2) return false;
+  for (size_t i = 0; i < colon; ++i) {
+    const wchar_t c = file[i];
+    if (!(std::iswalnum(static_cast<wint_t>(c)) || c == L'+' || c == L'-' || c == L'.'))
+      return false;
+  }
+  return true;
+}
+
+bool LooksLikeProgram(const std::wstring& file) {
+  const std::wstring lower = Lower(file);
+  for (const wchar_t* ext : {L".exe", L".com", L".bat"}) {
+    const size_t n = std::wcslen(ext);
+    if (lower.size() >= n && lower.compare(lower.size() - n, n, ext) == 0) return true;
+  }
+  return false;
+}
+
+INT_PTR ErrorToShellResult(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+      return SE_ERR_FNF;
+    case ERROR_PATH_NOT_FOUND:
+      return SE_ERR_PNF;
+    case ERROR_ACCESS_DENIED:
+      return SE_ERR_ACCESSDENIED;
+    case ERROR_BAD_EXE_FORMAT:
+      return ERROR_BAD_FORMAT;
+    default:
+      return SE_ERR_NOASSOC;
+  }
+}
+
+// Starts the program itself, as CreateProcessW maps it.
+INT_PTR StartProgram(const std::wstring& file, LPCWSTR parameters, LPCWSTR directory,
+                     INT show) {
+  std::wstring command = L"\"" + file + L"\"";
+  if (parameters != nullptr && *parameters != L'\0') command += L" " + std::wstring(parameters);
+  STARTUPINFOW si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = static_cast<WORD>(show);
+  PROCESS_INFORMATION pi = {};
+  const LPCWSTR dir = directory != nullptr && *directory != L'\0' ? directory : nullptr;
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, dir, &si,
+                      &pi))
+    return ErrorToShellResult(GetLastError());
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  return kSuccess;
+}
+
+// Hands a URL or an existing document/folder to xdg-open.
+INT_PTR OpenWithDesktop(const std::wstring& file) {
+  std::string target;
+  if (IsUrl(file)) {
+    target = port::ToUtf8(file);
+  } else {
+    target = port::PathMap::ToLinux(file);
+    struct stat st {};
+    if (target.empty() || ::stat(target.c_str(), &st) != 0) return SE_ERR_FNF;
+  }
+  if (port::shell::IsHeadless()) return kSuccess;  // journaled only
+  return port::shell::SpawnDetached({"xdg-open", target}) ? kSuccess : SE_ERR_NOASSOC;
+}
+
+}  // namespace
+
+HINSTANCE WINAPI ShellExecuteW(HWND /*hwnd*/, LPCWSTR lpOperation, LPCWSTR lpFile,
+                               LPCWSTR lpParameters, LPCWSTR lpDirectory, INT nShowCmd) {
+  const std::wstring verb = lpOperation != nullptr ? Lower(lpOperation) : L"open";
+  const std::wstring file = lpFile != nullptr ? lpFile : L"";
+  port::backend::WriteJournal("ShellExecute",
+                              {verb, file, lpParameters != nullptr ? lpParameters : L"",
+                               std::to_wstring(nShowCmd)});
+  if (file.empty()) return Result(SE_ERR_FNF);
+  if (verb == L"runas") return Result(StartProgram(file, lpParameters, lpDirectory, nShowCmd));
+  if (verb != L"open") return Result(SE_ERR_NOASSOC);
+  if (!IsUrl(file) && LooksLikeProgram(file))
+    return Result(StartProgram(file, lpParameters, lpDirectory, nShowCmd));
+  return Result(OpenWithDesktop(file));
+}

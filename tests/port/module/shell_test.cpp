@@ -1,0 +1,150 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "port/backend/journal.h"
+#include "port/kernel/path_map.h"
+#include "port/win32.h"
+
+namespace {
+
+// A scratch directory with a journal, removed afterwards; the headless backend is in force.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/lattice-shell-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    journal_ = dir_ + "/journal";
+    setenv("LATTICE_JOURNAL", journal_.c_str(), 1);
+    setenv("LATTICE_BACKEND", "headless", 1);
+  }
+  void TearDown() override {
+    unsetenv("LATTICE_JOURNAL");
+    unsetenv("LATTICE_FOLDER_BROWSER_ANSWER");
+    std::string command = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(system(command.c_str()), 0);
+  }
+  std::vector<std::vector<std::wstring>> Journal() const {
+    return port::backend::ReadJournal(journal_);
+  }
+  std::wstring WindowsPath(const std::string& name) const {
+    return port::PathMap::ToWindows(dir_ + "/" + name);
+  }
+
+  std::string dir_;
+  std::string journal_;
+};
+
+INT_PTR Code(HINSTANCE h) { return reinterpret_cast<INT_PTR>(h); }
+
+TEST_F(ShellTest, OpenAndErrorsAreJournaledWithTheirResults) {
+  std::ofstream(dir_ + "/readme.txt") << "hello";
+  struct Case {
+    LPCWSTR verb;
+    std::wstring file;
+    bool success;
+    INT_PTR error;
+  } cases[] = {
+      {L"open", L"https://example.com/cn/license-agreement.html", true, 0},
+      {nullptr, WindowsPath("readme.txt"), true, 0},
+      {L"open", WindowsPath("missing.txt"), false, SE_ERR_FNF},
+      {L"print", WindowsPath("readme.txt"), false, SE_ERR_NOASSOC},
+      {L"runas", WindowsPath("missing.exe"), false, SE_ERR_FNF},
+  };
+  for (const Case& c : cases) {
+    const INT_PTR result = Code(ShellExecuteW(nullptr, c.verb, c.file.c_str(), nullptr, nullptr,
+                                              SW_SHOWNORMAL));
+    if (c.success) {
+      EXPECT_GT(result, 32) << c.file;
+    } else {
+      EXPECT_EQ(result, c.error) << c.file;
+    }
+  }
+  const auto journal = Journal();
+  ASSERT_EQ(journal.size(), std::size(cases));
+  EXPECT_EQ(journal[0], (std::vector<std::wstring>{L"ShellExecute", L"open",
+                                                   L"https://example.com/cn/license-agreement.html",
+                                                   L"", L"1"}));
+  EXPECT_EQ(journal[1][1], L"open");  // a null verb is "open"
+  EXPECT_EQ(journal[4][1], L"runas");
+}
+
+TEST_F(ShellTest, RunasStartsTheProgramWithItsParameters) {
+  const std::string fifo = dir_ + "/fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Not executable on purpose: programs start whatever their mode bits, as on Windows.
+  std::ofstream(dir_ + "/VexlaRun.exe") << "#!/bin/sh\necho \"$1 $2\" > '" << fifo << "'\n";
+  chmod((dir_ + "/VexlaRun.exe").c_str(), 0644);
+  const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
+
+  const std::wstring program = WindowsPath("VexlaRun.exe");
+  EXPECT_GT(Code(ShellExecuteW(nullptr, L"runas", program.c_str(), L"first second", nullptr,
+                               SW_SHOWNORMAL)),
+            32);
+
+  std::string received;
+  for (int rounds = 0; rounds < 100 && received.find('\n') == std::string::npos; ++rounds) {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break;  // deadline: 10 s without data fails the test
+    char buffer[64];
+    const ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n > 0) received.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  EXPECT_EQ(received, "first second\n");
+  ASSERT_EQ(Journal().size(), 1u);
+  EXPECT_EQ(Journal()[0][3], L"first second");
+}
+
+TEST_F(ShellTest, FolderBrowserAnswersFromTheEnvironmentWhenHeadless) {
+  setenv("LATTICE_FOLDER_BROWSER_ANSWER", "C:\\Program Files\\Vexla", 1);
+  wchar_t name[MAX_PATH] = {};
+  BROWSEINFOW bi = {};
+  bi.lpszTitle = L"Choose the install folder";
+  bi.pszDisplayName = name;
+  bi.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&bi);
+  ASSERT_NE(pidl, nullptr);
+  wchar_t path[MAX_PATH] = {};
+  EXPECT_TRUE(SHGetPathFromIDListW(pidl, path));
+  EXPECT_STREQ(path, L"C:\\Program Files\\Vexla");
+  EXPECT_STREQ(name, L"Vexla");
+  CoTaskMemFree(pidl);
+
+  // A Linux path answer comes back as the program sees it.
+  setenv("LATTICE_FOLDER_BROWSER_ANSWER", "/tmp", 1);
+  pidl = SHBrowseForFolderW(&bi);
+  ASSERT_NE(pidl, nullptr);
+  EXPECT_TRUE(SHGetPathFromIDListW(pidl, path));
+  EXPECT_STREQ(path, L"Z:\\tmp");
+  CoTaskMemFree(pidl);
+
+  unsetenv("LATTICE_FOLDER_BROWSER_ANSWER");
+  EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);  // cancelled
+
+  const auto journal = Journal();
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[0], (std::vector<std::wstring>{L"FolderBrowser", L"Choose the install folder",
+                                                   L"C:\\Program Files\\Vexla"}));
+  EXPECT_EQ(journal[2][2], L"");
+}
+
+TEST(ShellItems, ForeignItemListsAreRefused) {
+  struct {
+    USHORT cb = 2;
+    BYTE data[40] = {};
+  } foreign;
+  wchar_t path[MAX_PATH] = {L'x'};
+  EXPECT_FALSE(SHGetPathFromIDListW(reinterpret_cast<PCIDLIST_ABSOLUTE>(&foreign), path));
+  EXPECT_EQ(path[0], L'\0');
+}
+
+}  // namespace
