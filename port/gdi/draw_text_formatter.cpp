@@ -106,7 +106,7 @@ int DrawTextFormatter::Run(cairo_t* cr, const TextColors& colors, const wchar_t*
   StripPrefixes(text, count, &plain, &underline);
   if (single) {
     AddParagraph(plain, underline, width);
-  } else {
+  } else if (!plain.empty()) {
     size_t start = 0;
     for (size_t i = 0; i <= plain.size(); ++i) {
       if (i < plain.size() && !IsLineBreak(plain[i])) continue;

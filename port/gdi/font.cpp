@@ -74,18 +74,22 @@ Font::Font(FontRequest request) : request_(std::move(request)) {
   const int em = request_.height < 0 ? -request_.height : kDefaultEm;
   pango_font_description_set_absolute_size(description_, em * PANGO_SCALE);
   if (request_.height > 0) {
-    // A positive height asks for the whole cell (ascent + descent). Hinting rounds the cell, so
-    // the em is refined a few times until the cell matches.
-    double size = request_.height;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    // A positive height asks for the whole cell (ascent + descent). Hinting rounds the cell in
+    // steps, so search for the largest em whose cell still fits.
+    auto cell_of = [this](double size) {
       pango_font_description_set_absolute_size(description_, size * PANGO_SCALE);
       int ascent = 0, descent = 0;
       cairo_font_extents_t all{};
-      if (!CellOf(description_, antialias(), &ascent, &descent, &all) || ascent + descent <= 0) break;
-      const int cell = ascent + descent;
-      if (cell == request_.height) break;
-      size = std::max(1.0, size * request_.height / cell + (cell < request_.height ? 0.25 : -0.25));
+      return CellOf(description_, antialias(), &ascent, &descent, &all) ? ascent + descent : -1;
+    };
+    double lo = 1.0, hi = request_.height;
+    for (int step = 0; step < 8; ++step) {
+      const double mid = (lo + hi) / 2;
+      const int cell = cell_of(mid);
+      if (cell < 0) break;
+      (cell <= request_.height ? lo : hi) = mid;
     }
+    pango_font_description_set_absolute_size(description_, lo * PANGO_SCALE);
   }
 }
 

@@ -4,9 +4,7 @@
 #pragma once
 
 #include "port/include/win_types.h"
-#if __has_include("port/include/gdi.h")
 #include "port/include/gdi.h"
-#endif
 
 // DrawTextW formats.
 #define DT_TOP 0x00000000
@@ -39,44 +37,6 @@
 #define ETO_CLIPPED 0x0004
 #define ETO_GLYPH_INDEX 0x0010
 
-// Font weights, qualities and the LOGFONTW fields this program sets (the drawing declarations may
-// have them already).
-#ifndef FW_NORMAL
-#define FW_DONTCARE 0
-#define FW_THIN 100
-#define FW_EXTRALIGHT 200
-#define FW_LIGHT 300
-#define FW_NORMAL 400
-#define FW_MEDIUM 500
-#define FW_SEMIBOLD 600
-#define FW_BOLD 700
-#define FW_EXTRABOLD 800
-#define FW_HEAVY 900
-#endif
-#ifndef DEFAULT_QUALITY
-#define DEFAULT_QUALITY 0
-#define DRAFT_QUALITY 1
-#define PROOF_QUALITY 2
-#define NONANTIALIASED_QUALITY 3
-#define ANTIALIASED_QUALITY 4
-#define CLEARTYPE_QUALITY 5
-#endif
-#ifndef ANSI_CHARSET
-#define ANSI_CHARSET 0
-#define DEFAULT_CHARSET 1
-#define GB2312_CHARSET 134
-#endif
-#ifndef OUT_DEFAULT_PRECIS
-#define OUT_DEFAULT_PRECIS 0
-#define CLIP_DEFAULT_PRECIS 0
-#endif
-#ifndef DEFAULT_PITCH
-#define DEFAULT_PITCH 0
-#define FF_DONTCARE 0
-#endif
-
-// NOTE: until the drawing records exist only the constants are available.
-#if __has_include("port/include/gdi.h")
 extern "C++" {
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf);
@@ -93,4 +53,12 @@ BOOL WINAPI ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* lprect,
 int WINAPI DrawTextW(HDC hdc, LPCWSTR lpchText, int cchText, LPRECT lprc, UINT format);
 
 }
-#endif
+
+#define CreateFontIndirect CreateFontIndirectW
+#define CreateFont CreateFontW
+#define GetTextMetrics GetTextMetricsW
+#define GetTextExtentPoint32 GetTextExtentPoint32W
+#define GetCharABCWidths GetCharABCWidthsW
+#define TextOut TextOutW
+#define ExtTextOut ExtTextOutW
+#define DrawText DrawTextW
