@@ -102,9 +102,17 @@ void ActivateOther(HWND leaving) {
   HWND next = nullptr;
   {
     std::lock_guard lock(wm.mu);
+    // Windows owned (directly or not) by the leaving one go with it.
+    auto owned_by_leaving = [&](std::shared_ptr<Window> w) {
+      for (int depth = 0; w && depth < 64; ++depth) {
+        if (w->owner == leaving) return true;
+        w = wm.Find(w->owner);
+      }
+      return false;
+    };
     auto usable = [&](HWND h) {
       auto w = wm.Find(h);
-      return w && h != leaving && !w->destroying && w->queue.get() == q &&
+      return w && h != leaving && !w->destroying && !owned_by_leaving(w) && w->queue.get() == q &&
              (w->style & WS_VISIBLE) && !(w->style & (WS_DISABLED | WS_MINIMIZE)) &&
              !(w->ex_style & WS_EX_NOACTIVATE);
     };

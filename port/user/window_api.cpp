@@ -57,10 +57,11 @@ void DefaultMinMax(const Window& w, MINMAXINFO* mmi) {
   MONITORINFO mi{};
   mi.cbSize = sizeof mi;
   GetMonitorInfoW(mon, &mi);
+  // The borders hang outside the work area; the caption stays inside.
   mmi->ptMaxSize.x = (mi.rcWork.right - mi.rcWork.left) + insets.left + insets.right;
-  mmi->ptMaxSize.y = (mi.rcWork.bottom - mi.rcWork.top) + insets.top + insets.bottom;
+  mmi->ptMaxSize.y = (mi.rcWork.bottom - mi.rcWork.top) + 2 * insets.bottom;
   mmi->ptMaxPosition.x = -insets.left;
-  mmi->ptMaxPosition.y = -insets.top;
+  mmi->ptMaxPosition.y = -insets.bottom;
   mmi->ptMinTrackSize.x = GetSystemMetrics(SM_CXMINTRACK);
   mmi->ptMinTrackSize.y = GetSystemMetrics(SM_CYMINTRACK);
   mmi->ptMaxTrackSize.x = GetSystemMetrics(SM_CXMAXTRACK);

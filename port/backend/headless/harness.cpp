@@ -177,13 +177,13 @@ bool Harness::WindowPixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width,
 bool Harness::SaveScreenPng(const std::string& path) {
   int w = 0, h = 0;
   auto px = ScreenPixels(&w, &h);
-  return !px.empty() && WritePng(path, px.data(), w, h, false);
+  return !px.empty() && WritePng(path, px.data(), w, h);
 }
 
 bool Harness::SaveWindowPng(HWND hwnd, const std::string& path) {
   std::vector<uint32_t> px;
   int w = 0, h = 0;
-  return WindowPixels(hwnd, &px, &w, &h) && WritePng(path, px.data(), w, h, true);
+  return WindowPixels(hwnd, &px, &w, &h) && WritePng(path, px.data(), w, h);
 }
 
 int Harness::CursorShape() {
