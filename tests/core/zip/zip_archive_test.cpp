@@ -254,3 +254,35 @@ TEST_F(HostileZipTest, CorruptDeflateDataFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inputs kept by the fuzzer's script: seeds must open and read; regressions must not crash.
+TEST(ZipFuzzInputs, SeedsAndRegressionsReplay) {
+  const fs::path base = fs::path(LATTICE_SOURCE_DIR) / "tests" / "fuzz";
+  int seeds = 0;
+  for (const char* kind : {"seeds", "regressions"}) {
+    const fs::path dir = base / kind / "fuzz_zip_archive";
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& file : fs::directory_iterator(dir)) {
+      SCOPED_TRACE(file.path().string());
+      const auto bytes = ReadBytes(file.path());
+      auto zip = CZipArchive::Open(bytes.data(), bytes.size(), "pw");
+      if (std::string(kind) == "seeds") {
+        ++seeds;
+        ASSERT_TRUE(zip);
+      }
+      for (int i = 0; zip && i < zip->GetEntryCount(); ++i) {
+        size_t size = 0;
+        const int found = zip->FindEntry(zip->GetEntryName(i).c_str(), &size);
+        std::vector<uint8_t> out(size);
+        if (found >= 0 && std::string(kind) == "seeds") {
+          EXPECT_TRUE(zip->ReadEntry(found, out.data(), out.size()));
+        }
+      }
+    }
+  }
+  EXPECT_GT(seeds, 0);
+}
+
+}  // namespace
