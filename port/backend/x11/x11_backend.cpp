@@ -524,15 +524,24 @@ void X11Backend::Present(HWND window, const RECT& rect, const gdi::PixelView& pi
       }
     }
   }
-  if (s->shm_attached) {
-    XShmPutImage(display_, s->xid, s->gc, image, left, top, left, top,
-                 static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top), False);
+  PutImage(*s, {left, top, right, bottom});
+}
+
+void X11Backend::PutImage(Surface& s, const RECT& rect) {
+  const int right = std::min<int>(rect.right, s.image->width);
+  const int bottom = std::min<int>(rect.bottom, s.image->height);
+  if (rect.left >= right || rect.top >= bottom) return;
+  const auto width = static_cast<unsigned>(right - rect.left);
+  const auto height = static_cast<unsigned>(bottom - rect.top);
+  if (s.shm_attached) {
+    XShmPutImage(display_, s.xid, s.gc, s.image, rect.left, rect.top, rect.left, rect.top, width,
+                 height, False);
     // The server reads the shared pixels asynchronously; wait before they may change again.
     XSync(display_, False);
     RearmWake();
   } else {
-    XPutImage(display_, s->xid, s->gc, image, left, top, left, top,
-              static_cast<unsigned>(right - left), static_cast<unsigned>(bottom - top));
+    XPutImage(display_, s.xid, s.gc, s.image, rect.left, rect.top, rect.left, rect.top, width,
+              height);
     Flush();
   }
 }

@@ -59,7 +59,8 @@ class X11Backend : public Backend {
     bool mapped = false;
     bool focus_on_map = false;
     int cursor_id = 32512;
-    // Presentation buffer: shared memory when available, else a plain heap image.
+    // Presentation buffer: shared memory when available, else a plain heap image. It keeps the
+    // last presented pixels, so exposed areas are restored without asking the window again.
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
     bool shm_attached = false;
@@ -75,6 +76,8 @@ class X11Backend : public Backend {
   void ApplyHints(Surface& s);
   void ApplyInputShape(Surface& s);
   bool EnsureImage(Surface& s, int width, int height);
+  // Sends `rect` (window coordinates) of the surface's image to the server.
+  void PutImage(Surface& s, const RECT& rect);
   void ReleaseImage(Surface& s);
   Cursor CursorFor(int cursor_id);
   void SendNetWmState(Surface& s, bool add, Atom state);

@@ -133,6 +133,11 @@ void X11Backend::Translate(const XEvent& ev, EventSink& sink) {
       sink.OnEvent(out);
       return;
     case Expose:
+      // Pixels presented before the window was mapped (or covered since) are put back at once.
+      if (s->image != nullptr) {
+        PutImage(*s, {ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
+                      ev.xexpose.y + ev.xexpose.height});
+      }
       out.type = EventType::kExpose;
       out.rect = {ev.xexpose.x, ev.xexpose.y, ev.xexpose.x + ev.xexpose.width,
                   ev.xexpose.y + ev.xexpose.height};

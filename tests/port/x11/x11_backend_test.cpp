@@ -260,6 +260,18 @@ TEST_F(X11BackendTest, ScreenshotShowsPresentedPixelsWholeAndInPart) {
   cairo_surface_destroy(shot);
 }
 
+TEST_F(X11BackendTest, PixelsPresentedBeforeMappingAppearOnExpose) {
+  Scene scene(160, 100);
+  ASSERT_TRUE(backend_->CreateSurface(main_, At(300, 200, 160, 100)));
+  backend_->Present(main_, {0, 0, 160, 100}, scene.View(), 255);  // unmapped: the server drops it
+  backend_->ShowSurface(main_, true, false);
+  ASSERT_TRUE(PumpUntil([&] { return Saw(EventType::kExpose, main_); }));
+  cairo_surface_t* shot = Screenshot();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_LE(MaxDifference(shot, scene, 300, 200), 0);
+  cairo_surface_destroy(shot);
+}
+
 TEST_F(X11BackendTest, PlainPutImageWhenSharedMemoryIsOff) {
   setenv("LATTICE_X11_NO_SHM", "1", 1);
   backend_ = X11Backend::Open(server_.display().c_str());
