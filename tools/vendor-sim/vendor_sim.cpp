@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <latch>
 #include <sstream>
 
 namespace {
@@ -128,6 +129,9 @@ bool VendorSim::Start(std::string& error) {
     httplib::Server* server;
     int* port;
   };
+  // A server's stop() only works once its accept loop runs; the loop makes its task queue first
+  // thing, so that hook tells when each one is up.
+  auto started = std::make_shared<std::latch>(4);
   for (Bind b : {Bind{m_https.get(), &m_ports.https}, Bind{m_http.get(), &m_ports.http},
                  Bind{m_badTls.get(), &m_ports.badTls}, Bind{m_selfSigned.get(), &m_ports.selfSigned}}) {
     *b.port = b.server->bind_to_any_port("127.0.0.1");
@@ -135,8 +139,13 @@ bool VendorSim::Start(std::string& error) {
       error = "cannot bind a port on 127.0.0.1";
       return false;
     }
+    b.server->new_task_queue = [started] {
+      started->count_down();
+      return new httplib::ThreadPool(8);
+    };
     m_threads.emplace_back([s = b.server] { s->listen_after_bind(); });
   }
+  started->wait();
   return true;
 }
 
