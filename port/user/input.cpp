@@ -52,12 +52,13 @@ UINT ToNonClient(UINT m) {
 
 bool ClassHasDblClks(HWND hwnd) { return GetClassLongPtrW(hwnd, GCL_STYLE) & CS_DBLCLKS; }
 
-void PostLeave(MessageQueue& q) {
-  if (!q.track_hwnd || !(q.track_flags & TME_LEAVE)) return;
+bool PostLeave(MessageQueue& q) {
+  if (!q.track_hwnd || !(q.track_flags & TME_LEAVE)) return false;
   PostMessageW(q.track_hwnd, (q.track_flags & TME_NONCLIENT) ? WM_NCMOUSELEAVE : WM_MOUSELEAVE, 0, 0);
   q.track_flags = 0;
   q.track_hwnd = nullptr;
   q.hover_armed = false;
+  return true;
 }
 
 void EndMove(MessageQueue& q) {
@@ -139,10 +140,12 @@ bool CookMouse(MessageQueue& q, const RawInput& raw, MSG* msg) {
   }
   port::user::ApplyKeyState(wm.sync_keys, e);
 
-  // Leaving the tracked window (or its client area, when tracking the client).
+  // Leaving the tracked window (or its client area, when tracking the client). The leave
+  // message comes before the message for the new place.
+  bool left = false;
   if (q.track_hwnd && (q.track_hwnd != target ||
                        ((q.track_flags & TME_NONCLIENT) ? hit == HTCLIENT : hit != HTCLIENT))) {
-    PostLeave(q);
+    left = PostLeave(q);
   }
   {
     std::lock_guard lock(wm.mu);
@@ -232,6 +235,10 @@ bool CookMouse(MessageQueue& q, const RawInput& raw, MSG* msg) {
   msg->lParam = lparam;
   msg->time = e.time;
   msg->pt = e.pt;
+  if (left) {
+    q.PushCooked(*msg);
+    return false;
+  }
   return true;
 }
 

@@ -165,6 +165,16 @@ void MessageQueue::Reply(SentMessage& sent, LRESULT result) {
   WakeLocked();
 }
 
+bool MessageQueue::InputEmpty() {
+  std::lock_guard lock(mu_);
+  return input_.empty();
+}
+
+void MessageQueue::PushCooked(const MSG& msg) {
+  std::lock_guard lock(mu_);
+  cooked_.push_back(msg);
+}
+
 void MessageQueue::AddPaint(HWND hwnd) {
   std::lock_guard lock(mu_);
   if (std::find(paint_.begin(), paint_.end(), hwnd) == paint_.end()) paint_.push_back(hwnd);
@@ -289,7 +299,7 @@ void MessageQueue::CheckHover() {
 bool MessageQueue::TakePosted(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {
   HwndFilter hf(filter);
   std::lock_guard lock(mu_);
-  for (auto* list : {&cooked_, &posted_}) {
+  for (auto* list : {&posted_, &cooked_}) {
     for (auto it = list->begin(); it != list->end(); ++it) {
       if (!MatchMessage(it->message, min, max) || !hf.Match(it->hwnd)) continue;
       *msg = *it;
@@ -397,7 +407,16 @@ bool MessageQueue::Get(MSG* msg, HWND filter, UINT min, UINT max, UINT remove, b
     ProcessSent();
     CheckHover();
     if (TakePosted(msg, filter, min, max, rm)) break;
+    // Input waiting in the backend comes before paint and timers.
+    if (InputEmpty()) WindowManager::Get().PumpBackend();
     if (TakeInput(msg, filter, min, max, rm)) break;
+    {
+      // Cooking input may have posted messages (mouse leave, characters): take them first.
+      std::lock_guard lock(mu_);
+      if (!posted_.empty() || !cooked_.empty()) {
+        if (!(filter || min || max)) continue;
+      }
+    }
     {
       std::lock_guard lock(mu_);
       if (quit_) {

@@ -68,6 +68,9 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   // Marks a sent message of this queue's thread as answered and wakes it.
   void Reply(SentMessage& sent, LRESULT result);
   void AddPaint(HWND hwnd);
+  // An input message made ready but to be taken after what is posted now (owner thread).
+  void PushCooked(const MSG& msg);
+  bool InputEmpty();
 
   // Consumer (owner thread only). `block` waits until a message arrives (GetMessage), otherwise
   // returns false when nothing is there (PeekMessage).
