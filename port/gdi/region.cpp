@@ -67,11 +67,11 @@ Region Region::RoundRect(int left, int top, int right, int bottom, int ew, int e
   const int box_right = right - 1;
   const int box_bottom = bottom - 1;
   if (box_right <= left || box_bottom <= top) return Region();
-  const double rx = std::min(std::max(ew, 0), box_right - left) / 2.0;
-  const double ry = std::min(std::max(eh, 0), box_bottom - top) / 2.0;
-  if (ew < 2 || eh < 2 || rx <= 0 || ry <= 0) {
-    return Region(RECT{left, top, box_right, box_bottom});
-  }
+  if (ew < 2 || eh < 2) return Region(RECT{left, top, box_right, box_bottom});
+  // The corners are those of the figure RoundRect draws in the box with a 1-pixel pen: its path
+  // runs through the centres of the border pixels, and the pen adds half a pixel outside.
+  const double rx = std::min(ew, box_right - left - 1) / 2.0 + 0.5;
+  const double ry = std::min(eh, box_bottom - top - 1) / 2.0 + 0.5;
   std::vector<cairo_rectangle_int_t> rows;
   rows.reserve(box_bottom - top);
   for (int y = top; y < box_bottom; ++y) {

@@ -20,7 +20,8 @@ class Region {
   Region& operator=(Region&& other) noexcept;
 
   // Pixels whose centres lie inside the rounded rectangle (left, top)-(right - 1, bottom - 1)
-  // with a corner ellipse of ew x eh (clamped to the box); ew or eh below 2 gives square corners.
+  // with corner ellipses of (ew + 1) x (eh + 1): the pixels RoundRect(left, top, right - 1,
+  // bottom - 1, ew, eh) paints with a 1-pixel pen. ew or eh below 2 gives square corners.
   static Region RoundRect(int left, int top, int right, int bottom, int ew, int eh);
   static Region Ellipse(int left, int top, int right, int bottom);
 

@@ -97,9 +97,13 @@ void SetDash(cairo_t* cr, const Pen& pen) {
   }
 }
 
-// Strokes the path that build(cr) makes with the DC's pen.
+enum class Caps { kPen, kThinButt, kClosed };
+
+// Strokes the path that build(cr) makes with the DC's pen. Closed figures take flat caps: they
+// have no ends, and round caps send Cairo down a stroker that fills tiny holes without
+// antialiasing.
 template <class Build>
-void Stroke(DeviceContext& dc, Build&& build, bool thin_butt = false) {
+void Stroke(DeviceContext& dc, Build&& build, Caps caps) {
   const auto& pen = dc.SelectedPen();
   if (!pen || pen->null()) return;
   cairo_t* cr = dc.Cairo();
@@ -111,7 +115,7 @@ void Stroke(DeviceContext& dc, Build&& build, bool thin_butt = false) {
   cairo_set_source(cr, color.pattern());
   cairo_set_line_width(cr, pen->width());
   SetDash(cr, *pen);
-  if (thin_butt && pen->width() == 1) {
+  if (caps == Caps::kClosed || (caps == Caps::kThinButt && pen->width() == 1)) {
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   } else {
     switch (pen->end_cap()) {
@@ -189,29 +193,47 @@ BOOL Shape(HDC hdc, int left, int top, int right, int bottom, int ew, int eh, bo
   const auto& pen = dc->SelectedPen();
   const bool has_pen = pen && !pen->null();
   const auto& brush = dc->SelectedBrush();
-  if (brush && !brush->hollow()) {
+  const bool has_brush = brush && !brush->hollow();
+  if (has_brush && !rounded) {
     // Without a pen the GDI fills one pixel less to the right and below.
     const int shrink = has_pen ? 0 : 1;
-    const RECT device = dc->ToDevice(RECT{left, top, right - shrink, bottom - shrink});
-    const Region area = rounded ? Region::RoundRect(device.left, device.top, device.right + 1,
-                                                    device.bottom + 1, ew, eh)
-                                : Region(device);
-    FillDevice(*dc, area, GdiPixel(dc->BrushColor()));
+    FillDevice(*dc, dc->ToDevice(RECT{left, top, right - shrink, bottom - shrink}),
+               GdiPixel(dc->BrushColor()));
   }
-  if (!has_pen) return TRUE;
   double inset = 0.5;
-  if (pen->inside_frame() && pen->width() > 1) inset = pen->width() / 2.0;
+  if (has_pen && pen->inside_frame() && pen->width() > 1) inset = pen->width() / 2.0;
   const double l = left + inset;
   const double t = top + inset;
   const double r = right - inset;
   const double b = bottom - inset;
+  if (has_brush && rounded) {
+    // The inside of a curved figure is the area within the pen's path, so the brush never shows
+    // outside the outline.
+    cairo_t* cr = dc->Cairo();
+    if (cr != nullptr) {
+      RawColor color(dc->BrushColor());
+      cairo_save(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      cairo_set_source(cr, color.pattern());
+      if (has_pen) {
+        RoundedPath(cr, l, t, r, b, ew, eh);
+      } else {
+        RoundedPath(cr, left, top, right - 1, bottom - 1, ew, eh);
+      }
+      cairo_fill(cr);
+      cairo_restore(cr);
+      dc->Touched();
+    }
+  }
+  if (!has_pen) return TRUE;
   Stroke(*dc, [&](cairo_t* cr) {
     if (rounded) {
       RoundedPath(cr, l, t, r, b, ew, eh);
     } else {
       cairo_rectangle(cr, l, t, r - l, b - t);
     }
-  });
+  }, Caps::kClosed);
   return TRUE;
 }
 
@@ -309,7 +331,7 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
   if (!dc) return FALSE;
   const POINT from = dc->Position();
   const POINT to{x, y};
-  Stroke(*dc, [&](cairo_t* cr) { LineSegment(cr, *dc, from, to); }, true);
+  Stroke(*dc, [&](cairo_t* cr) { LineSegment(cr, *dc, from, to); }, Caps::kThinButt);
   dc->SetPosition(to);
   return TRUE;
 }
@@ -319,7 +341,7 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) {
   if (!dc || apt == nullptr || cpt < 2) return FALSE;
   Stroke(*dc, [&](cairo_t* cr) {
     for (int i = 1; i < cpt; ++i) LineSegment(cr, *dc, apt[i - 1], apt[i]);
-  }, true);
+  }, Caps::kThinButt);
   return TRUE;
 }
 
@@ -345,7 +367,7 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) {
     cairo_restore(cr);
     dc->Touched();
   }
-  Stroke(*dc, path);
+  Stroke(*dc, path, Caps::kClosed);
   return TRUE;
 }
 
