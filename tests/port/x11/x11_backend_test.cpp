@@ -24,6 +24,7 @@
 #include "port/gdi/font.h"
 #include "port/gdi/text_painter.h"
 #include "port/win32.h"
+#include "tests/port/x11/xvfb_server.h"
 
 namespace {
 
@@ -33,62 +34,6 @@ using port::backend::MouseButton;
 using port::backend::SurfaceInfo;
 using port::backend::x11::X11Backend;
 using Clock = std::chrono::steady_clock;
-
-// A private X server for the test program; the display number comes back through -displayfd.
-class Xvfb {
- public:
-  bool Start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-             "tcp", "-noreset", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    if (pid_ < 0) {
-      close(fds[0]);
-      return false;
-    }
-    std::string number;
-    const auto deadline = Clock::now() + std::chrono::seconds(15);
-    while (Clock::now() < deadline) {
-      pollfd p{fds[0], POLLIN, 0};
-      int ms = static_cast<int>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
-      if (poll(&p, 1, std::max(ms, 1)) <= 0) break;
-      char c;
-      if (read(fds[0], &c, 1) != 1) break;
-      if (c == '\n') {
-        display_ = ":" + number;
-        break;
-      }
-      number += c;
-    }
-    close(fds[0]);
-    if (display_.empty()) Stop();
-    return !display_.empty();
-  }
-  void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-  ~Xvfb() { Stop(); }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
 
 struct Recorder : port::backend::EventSink {
   void OnEvent(const Event& event) override { events.push_back(event); }
@@ -214,7 +159,7 @@ class X11BackendTest : public ::testing::Test {
     return worst;
   }
 
-  Xvfb server_;
+  XvfbServer server_;
   std::unique_ptr<X11Backend> backend_;
   Recorder recorder_;
   HWND main_ = reinterpret_cast<HWND>(0x1000);
