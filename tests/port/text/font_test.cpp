@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <string>
 
 #include "port/gdi/font_object.h"
 #include "port/win32.h"
@@ -10,6 +11,7 @@
 namespace {
 
 struct FontCase {
+  const char* name;
   const wchar_t* face;
   int height;
 };
@@ -54,10 +56,14 @@ TEST_P(FontMetricsTest, MetricsAndExtentsAreConsistent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, FontMetricsTest,
-                         ::testing::Values(FontCase{L"微软雅黑", -12}, FontCase{L"微软雅黑", -14},
-                                           FontCase{L"Microsoft YaHei", -18},
-                                           FontCase{L"MS Shell Dlg", -11}, FontCase{L"Arial", -13},
-                                           FontCase{L"微软雅黑", 20}, FontCase{L"Tahoma", 16}));
+                         ::testing::Values(FontCase{"yahei_cn_12", L"微软雅黑", -12},
+                                           FontCase{"yahei_cn_14", L"微软雅黑", -14},
+                                           FontCase{"yahei_en_18", L"Microsoft YaHei", -18},
+                                           FontCase{"shell_dlg_11", L"MS Shell Dlg", -11},
+                                           FontCase{"arial_13", L"Arial", -13},
+                                           FontCase{"yahei_cell_20", L"微软雅黑", 20},
+                                           FontCase{"tahoma_cell_16", L"Tahoma", 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FontTest, ChineseFacesResolveToTheInstalledCjkSans) {
   for (const wchar_t* face : {L"微软雅黑", L"Microsoft YaHei"}) {
