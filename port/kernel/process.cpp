@@ -117,6 +117,12 @@ class ProcessObject : public port::Waitable {
     do {
       result = waitpid(pid_, &status, block ? 0 : WNOHANG);
     } while (result < 0 && errno == EINTR);
+    if (result < 0 && errno == ECHILD) {
+      // Someone set SIGCHLD to SIG_IGN and the system reaped it: ended, code unknown.
+      exited_ = true;
+      exit_code_ = terminated_ ? terminate_code_ : 0;
+      return;
+    }
     if (result != pid_) return;
     exited_ = true;
     if (WIFEXITED(status)) {
