@@ -1,8 +1,7 @@
 // Bit-block copies, stretching, alpha blending, gradients and single pixels.
 //
-// Copies and blends at 1:1 work on the pixels directly (row addressing copes with bottom-up
-// surfaces on either side without Cairo's general transform path); stretching goes through Cairo
-// with a pattern restricted to the source part, so neighbouring pixels never bleed in.
+// Copies at 1:1 work on the pixels directly; blends and stretching go through Cairo, stretching
+// with a pattern restricted to the source part so neighbouring pixels never bleed in.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -71,21 +70,22 @@ void Unscaled(DeviceContext& dst, Surface& src, RECT dst_rect, int sx, int sy, R
   target->EndDirect();
 }
 
-struct Cairo2 {
+// Cairo matrices applied one after the other, left to right.
+struct MatrixChain {
   cairo_matrix_t m;
-  Cairo2() { cairo_matrix_init_identity(&m); }
-  Cairo2& Then(const cairo_matrix_t& next) {
+  MatrixChain() { cairo_matrix_init_identity(&m); }
+  MatrixChain& Then(const cairo_matrix_t& next) {
     cairo_matrix_t out;
     cairo_matrix_multiply(&out, &m, &next);
     m = out;
     return *this;
   }
-  Cairo2& Translate(double x, double y) {
+  MatrixChain& Translate(double x, double y) {
     cairo_matrix_t t;
     cairo_matrix_init_translate(&t, x, y);
     return Then(t);
   }
-  Cairo2& Scale(double x, double y) {
+  MatrixChain& Scale(double x, double y) {
     cairo_matrix_t s;
     cairo_matrix_init_scale(&s, x, y);
     return Then(s);
@@ -99,25 +99,30 @@ bool Scaled(DeviceContext& dst, Surface& src, cairo_surface_t* src_cairo, int xd
   if (wd == 0 || hd == 0 || ws == 0 || hs == 0) return true;
   cairo_t* cr = dst.Cairo();
   if (cr == nullptr || src_cairo == nullptr) return false;
-  const int sx0 = std::clamp(std::min(xs, xs + ws), 0, src.width());
-  const int sx1 = std::clamp(std::max(xs, xs + ws), 0, src.width());
-  const int sy0 = std::clamp(std::min(ys, ys + hs), 0, src.height());
-  const int sy1 = std::clamp(std::max(ys, ys + hs), 0, src.height());
-  if (sx1 <= sx0 || sy1 <= sy0) return true;
-  const int memory_top = src.bottom_up() ? src.height() - sy1 : sy0;
+  // Unscaled, the whole surface serves as the pattern: the mapping is a whole-pixel translation
+  // and Cairo takes its plain compositing path.
+  const bool unscaled = ws == wd && hs == hd;
+  int sx0 = 0, sx1 = src.width(), sy0 = 0, sy1 = src.height();
+  if (!unscaled) {
+    sx0 = std::clamp(std::min(xs, xs + ws), 0, src.width());
+    sx1 = std::clamp(std::max(xs, xs + ws), 0, src.width());
+    sy0 = std::clamp(std::min(ys, ys + hs), 0, src.height());
+    sy1 = std::clamp(std::max(ys, ys + hs), 0, src.height());
+    if (sx1 <= sx0 || sy1 <= sy0) return true;
+  }
   cairo_surface_flush(src_cairo);
   cairo_surface_t* part =
-      cairo_surface_create_for_rectangle(src_cairo, sx0, memory_top, sx1 - sx0, sy1 - sy0);
+      unscaled ? cairo_surface_reference(src_cairo)
+               : cairo_surface_create_for_rectangle(src_cairo, sx0, sy0, sx1 - sx0, sy1 - sy0);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
-  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(pattern, dst.StretchMode() == HALFTONE ? CAIRO_FILTER_GOOD
-                                                                  : CAIRO_FILTER_NEAREST);
-  Cairo2 map;
+  cairo_pattern_set_extend(pattern, unscaled ? CAIRO_EXTEND_NONE : CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, dst.StretchMode() == HALFTONE && !unscaled
+                                        ? CAIRO_FILTER_GOOD
+                                        : CAIRO_FILTER_NEAREST);
+  MatrixChain map;
   map.Translate(-xd, -yd)
       .Scale(static_cast<double>(ws) / wd, static_cast<double>(hs) / hd)
-      .Translate(xs, ys)
-      .Then(src.DeviceMatrix())
-      .Translate(-sx0, -memory_top);
+      .Translate(xs - sx0, ys - sy0);
   cairo_pattern_set_matrix(pattern, &map.m);
 
   cairo_save(cr);
@@ -193,7 +198,17 @@ BOOL WINAPI AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest,
   const uint32_t constant = ftn.SourceConstantAlpha;
   if (constant == 0 || wDest == 0 || hDest == 0) return TRUE;
   const bool per_pixel = (ftn.AlphaFormat & AC_SRC_ALPHA) != 0;
-  if (wDest == wSrc && hDest == hSrc) {
+  cairo_surface_t* pattern_surface = per_pixel ? from->cairo() : from->cairo_opaque();
+  const bool unscaled = wDest == wSrc && hDest == hSrc;
+  if (unscaled && from != dst->target()) {
+    // Cairo's vectorised compositing rounds exactly like the loop below, which is kept for
+    // blends within one bitmap.
+    return Scaled(*dst, *from, pattern_surface, xoriginDest, yoriginDest, wDest, hDest, sx, sy,
+                  wSrc, hSrc, CAIRO_OPERATOR_OVER, constant / 255.0)
+               ? TRUE
+               : FALSE;
+  }
+  if (unscaled) {
     const RECT d =
         dst->ToDevice(RECT{xoriginDest, yoriginDest, xoriginDest + wDest, yoriginDest + hDest});
     Unscaled(*dst, *from, d, sx, sy, [&](uint32_t* out, const uint32_t* in, int count) {
@@ -219,7 +234,6 @@ BOOL WINAPI AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest,
     });
     return TRUE;
   }
-  cairo_surface_t* pattern_surface = per_pixel ? from->cairo() : from->cairo_opaque();
   return Scaled(*dst, *from, pattern_surface, xoriginDest, yoriginDest, wDest, hDest, sx, sy, wSrc,
                 hSrc, CAIRO_OPERATOR_OVER, constant / 255.0)
              ? TRUE

@@ -61,8 +61,7 @@ cairo_t* DeviceContext::Cairo() {
   }
   if (cairo_stale_) {
     cairo_reset_clip(cairo_);
-    const cairo_matrix_t device = surface->DeviceMatrix();
-    cairo_set_matrix(cairo_, &device);
+    cairo_identity_matrix(cairo_);
     if (state_.clip) {
       const Region visible = Visible();
       const int n = visible.RectCount();
@@ -73,11 +72,7 @@ cairo_t* DeviceContext::Cairo() {
       if (n == 0) cairo_rectangle(cairo_, 0, 0, 0, 0);
       cairo_clip(cairo_);
     }
-    cairo_matrix_t logical;
-    cairo_matrix_init_translate(&logical, OffsetX(), OffsetY());
-    cairo_matrix_t full;
-    cairo_matrix_multiply(&full, &logical, &device);
-    cairo_set_matrix(cairo_, &full);
+    cairo_translate(cairo_, OffsetX(), OffsetY());
     cairo_stale_ = false;
   }
   return cairo_;

@@ -40,8 +40,9 @@ std::shared_ptr<Surface> Surface::Wrap(const PixelView& view) {
 }
 
 bool Surface::Attach() {
-  cairo_ = cairo_image_surface_create_for_data(static_cast<unsigned char*>(memory_),
-                                               CAIRO_FORMAT_ARGB32, width_, height_, stride_);
+  cairo_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(Row(0)),
+                                               CAIRO_FORMAT_ARGB32, width_, height_,
+                                               bottom_up_ ? -stride_ : stride_);
   if (cairo_surface_status(cairo_) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(cairo_);
     cairo_ = nullptr;
@@ -61,7 +62,8 @@ Surface::~Surface() {
 cairo_surface_t* Surface::cairo_opaque() {
   if (opaque_ == nullptr) {
     cairo_surface_t* made = cairo_image_surface_create_for_data(
-        static_cast<unsigned char*>(memory_), CAIRO_FORMAT_RGB24, width_, height_, stride_);
+        reinterpret_cast<unsigned char*>(Row(0)), CAIRO_FORMAT_RGB24, width_, height_,
+        bottom_up_ ? -stride_ : stride_);
     if (cairo_surface_status(made) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(made);
       return nullptr;
@@ -86,16 +88,6 @@ PixelView Surface::View() const {
   view.height = height_;
   view.stride = bottom_up_ ? -stride_ : stride_;
   return view;
-}
-
-cairo_matrix_t Surface::DeviceMatrix() const {
-  cairo_matrix_t m;
-  if (bottom_up_) {
-    cairo_matrix_init(&m, 1, 0, 0, -1, 0, height_);
-  } else {
-    cairo_matrix_init_identity(&m);
-  }
-  return m;
 }
 
 }  // namespace port::gdi

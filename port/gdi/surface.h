@@ -1,6 +1,7 @@
 // Pixels that device contexts draw into: 32-bit premultiplied BGRA, Cairo's ARGB32. The memory is
-// in Windows' row order, so a bottom-up DIB section keeps its bottom row first in memory; Cairo then
-// sees the picture upside down and every drawing call flips y (DeviceMatrix).
+// in Windows' row order, so a bottom-up DIB section keeps its bottom row first in memory; Cairo
+// sees it through a negative stride from the top row, so every Cairo coordinate is a picture
+// coordinate whatever the row order and blits between the two orders stay plain translations.
 #pragma once
 
 #include <cairo.h>
@@ -41,8 +42,6 @@ class Surface {
   // Cairo's view of the memory; alpha ignored in the RGB24 one.
   cairo_surface_t* cairo() const { return cairo_; }
   cairo_surface_t* cairo_opaque();
-  // Maps picture coordinates (top-down) to Cairo's memory coordinates.
-  cairo_matrix_t DeviceMatrix() const;
 
   // Call before touching memory directly when Cairo may have drawn, and after writing it.
   void BeginDirect() { cairo_surface_flush(cairo_); }

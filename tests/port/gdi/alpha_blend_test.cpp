@@ -35,12 +35,15 @@ TEST(AlphaBlend, MatchesThePremultipliedFormula) {
   const int n_dst = std::size(kDestinations);
   for (int constant : {255, 128, 77, 1}) {
     for (bool per_pixel : {true, false}) {
-      for (bool bottom_up : {false, true}) {
+      for (int orders = 0; orders < 4; ++orders) {
+        const bool src_bottom_up = orders & 1;
+        const bool dst_bottom_up = orders & 2;
         SCOPED_TRACE(testing::Message() << "constant " << constant << " per-pixel " << per_pixel
-                                        << " bottom-up " << bottom_up);
+                                        << " bottom-up src " << src_bottom_up << " dst "
+                                        << dst_bottom_up);
         // Every source against every destination in one blit.
-        Canvas src(n_src, n_dst, !bottom_up);
-        Canvas dst(n_src, n_dst, bottom_up);
+        Canvas src(n_src, n_dst, src_bottom_up);
+        Canvas dst(n_src, n_dst, dst_bottom_up);
         for (int y = 0; y < n_dst; ++y) {
           for (int x = 0; x < n_src; ++x) {
             src.at(x, y) = kSources[x];
