@@ -48,6 +48,9 @@ InstallJob::~InstallJob() {
   }
   curl_global_cleanup();
   if (g_pInstallJob == this) g_pInstallJob = nullptr;
+  std::lock_guard<std::mutex> lock(m_threads->mutex);
+  for (auto& t : m_threads->threads) t.detach();
+  m_threads->threads.clear();
 }
 
 void InstallJob::ResolveDownloadAddress() { QueryDownloadAddresses(m_szOnlineUrl, m_szOfflineUrl); }
@@ -82,10 +85,12 @@ void InstallJob::StartDetached(F body) {
     c->idle.notify_all();
   };
   try {
-    std::thread([body = std::move(body), count, done]() mutable {
+    std::thread thread([body = std::move(body), count, done]() mutable {
       body();
       done(count);
-    }).detach();
+    });
+    std::lock_guard<std::mutex> lock(count->mutex);
+    count->threads.push_back(std::move(thread));
   } catch (const std::exception&) {
     done(count);
   }
@@ -107,9 +112,18 @@ void InstallJob::StartReportThread() {
 }
 
 bool InstallJob::WaitForThreads(unsigned timeoutMs) {
-  std::unique_lock<std::mutex> lock(m_threads->mutex);
-  return m_threads->idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                  [&] { return m_threads->running == 0; });
+  std::vector<std::thread> finished;
+  {
+    std::unique_lock<std::mutex> lock(m_threads->mutex);
+    if (!m_threads->idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [&] { return m_threads->running == 0; })) {
+      return false;
+    }
+    finished.swap(m_threads->threads);
+  }
+  // Each has done its work; joining lets it finish its own clean-up before the caller goes on.
+  for (auto& t : finished) t.join();
+  return true;
 }
 
 void InstallJob::RunInstallJob(const std::optional<std::wstring>& dirText) {

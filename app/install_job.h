@@ -13,6 +13,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "port/win32.h"
 
@@ -90,11 +92,13 @@ class InstallJob {
 
  private:
   // Counts running worker and report threads. Shared with them, so a thread that ends after the
-  // job is gone still has it.
+  // job is gone still has it. The threads are kept only so WaitForThreads can join them once
+  // they are done; the job itself never waits and lets them go when it is destroyed.
   struct ThreadCount {
     std::mutex mutex;
     std::condition_variable idle;
     int running = 0;
+    std::vector<std::thread> threads;
   };
   void RecordCompletedRun();
   template <class F>
