@@ -29,7 +29,6 @@ BOOL WINAPI SHGetSpecialFolderPathW(HWND hwnd, LPWSTR pszPath, int csidl, BOOL f
 
 // Same folders; S_OK, E_INVALIDARG for an unknown folder, or an HRESULT made of the Windows
 // error (0x80070000 | code) when the folder is missing and was not to be created.
-HRESULT WINAPI SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags,
-                                LPWSTR pszPath);
+HRESULT WINAPI SHGetFolderPathW(HWND hwnd, int csidl, HANDLE hToken, DWORD dwFlags, LPWSTR pszPath);
 
 }  // extern "C++"

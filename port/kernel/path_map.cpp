@@ -41,8 +41,9 @@ std::string CurrentDirectory() {
 }
 
 std::string Absolute(std::string_view path) {
-  std::string joined = !path.empty() && path[0] == '/' ? std::string(path)
-                                                        : CurrentDirectory() + "/" + std::string(path);
+  std::string joined = !path.empty() && path[0] == '/'
+                           ? std::string(path)
+                           : CurrentDirectory() + "/" + std::string(path);
   std::string out;
   for (const std::string& part : SplitLinux(joined)) out += "/" + part;
   return out.empty() ? "/" : out;
@@ -119,9 +120,9 @@ void PrepareSkeleton(const std::string& prefix) {
   const std::string c = prefix + "/drive_c";
   const std::string user = c + "/users/" + ToUtf8(PathMap::UserName());
   for (const std::string& dir :
-       {user + "/Desktop", user + "/Documents", user + "/AppData/Roaming",
-        user + "/AppData/Local", c + "/windows/system32", c + "/Program Files",
-        c + "/Program Files (x86)", c + "/ProgramData"}) {
+       {user + "/Desktop", user + "/Documents", user + "/AppData/Roaming", user + "/AppData/Local",
+        c + "/windows/system32", c + "/Program Files", c + "/Program Files (x86)",
+        c + "/ProgramData"}) {
     MakeDirectories(dir);
   }
 }
@@ -180,7 +181,8 @@ std::string PathMap::ToLinux(std::wstring_view windows_path) {
     rest = path.substr(2);
   } else if (path[0] == L'\\') {
     if (path.size() > 1 && path[1] == L'\\') return {};  // network paths have no place here
-    drive = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ToWindows(CurrentDirectory())[0])));
+    drive =
+        static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ToWindows(CurrentDirectory())[0])));
     rest = path;
   }
 

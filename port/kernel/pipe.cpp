@@ -79,7 +79,8 @@ BOOL WINAPI CreatePipe(PHANDLE hReadPipe, PHANDLE hWritePipe,
   if (nSize > 0) fcntl(fds[1], F_SETPIPE_SZ, static_cast<int>(nSize));  // a hint; may round up
   auto read_end = std::make_shared<port::FdObject>(fds[0], true, true);
   auto write_end = std::make_shared<port::FdObject>(fds[1], true, false);
-  const DWORD flags = lpPipeAttributes && lpPipeAttributes->bInheritHandle ? HANDLE_FLAG_INHERIT : 0;
+  const DWORD flags =
+      lpPipeAttributes && lpPipeAttributes->bInheritHandle ? HANDLE_FLAG_INHERIT : 0;
   read_end->handle_flags = flags;
   write_end->handle_flags = flags;
   *hReadPipe = port::HandleTable::Insert(std::move(read_end));

@@ -200,8 +200,8 @@ DWORD CheckProgram(std::string& path) {
     n = read(fd, magic, sizeof magic);
   } while (n < 0 && errno == EINTR);
   close(fd);
-  const bool elf = n == 4 && magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' &&
-                   magic[3] == 'F';
+  const bool elf =
+      n == 4 && magic[0] == 0x7F && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
   const bool script = n >= 2 && magic[0] == '#' && magic[1] == '!';
   if (!elf && !script) return ERROR_BAD_EXE_FORMAT;
   if (!(st.st_mode & S_IXUSR)) chmod(path.c_str(), st.st_mode | S_IXUSR);
@@ -235,10 +235,9 @@ std::vector<char*> PointerList(std::vector<std::string>& strings) {
 
 }  // namespace
 
-BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine,
-                           LPSECURITY_ATTRIBUTES, LPSECURITY_ATTRIBUTES, BOOL, DWORD dwCreationFlags,
-                           LPVOID lpEnvironment, LPCWSTR lpCurrentDirectory,
-                           LPSTARTUPINFOW lpStartupInfo,
+BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSECURITY_ATTRIBUTES,
+                           LPSECURITY_ATTRIBUTES, BOOL, DWORD dwCreationFlags, LPVOID lpEnvironment,
+                           LPCWSTR lpCurrentDirectory, LPSTARTUPINFOW lpStartupInfo,
                            LPPROCESS_INFORMATION lpProcessInformation) {
   if (!lpStartupInfo || !lpProcessInformation || (!lpApplicationName && !lpCommandLine)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -314,14 +313,14 @@ BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine,
   posix_spawnattr_setsigmask(&setup.attr, &no_signals);
   posix_spawnattr_setsigdefault(&setup.attr, &defaults);
   posix_spawnattr_setpgroup(&setup.attr, 0);
-  posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK |
-                                            POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&setup.attr,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
   pid_t pid = 0;
   const int error = posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(),
                                 lpEnvironment ? envp.data() : environ);
   if (error != 0) {
-    SetLastError(error == ENOEXEC ? ERROR_BAD_EXE_FORMAT
+    SetLastError(error == ENOEXEC  ? ERROR_BAD_EXE_FORMAT
                  : error == ENOENT ? ERROR_FILE_NOT_FOUND
                                    : port::Win32ErrorFromErrno(error));
     return FALSE;

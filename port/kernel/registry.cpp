@@ -111,9 +111,8 @@ LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, REGSAM samDesir
   return ERROR_SUCCESS;
 }
 
-LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD,
-                               REGSAM samDesired, LPSECURITY_ATTRIBUTES, PHKEY phkResult,
-                               LPDWORD lpdwDisposition) {
+LSTATUS WINAPI RegCreateKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD, LPWSTR, DWORD, REGSAM samDesired,
+                               LPSECURITY_ATTRIBUTES, PHKEY phkResult, LPDWORD lpdwDisposition) {
   if (!phkResult) return ERROR_INVALID_PARAMETER;
   *phkResult = nullptr;
   auto location = Locate(hKey, lpSubKey);
@@ -191,9 +190,9 @@ LSTATUS WINAPI RegDeleteValueW(HKEY hKey, LPCWSTR lpValueName) {
   if (!(location->access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
   return ChangeHive(location->hive, [&](port::RegistryHive& model) {
     if (!model.KeyExists(location->path)) return static_cast<LSTATUS>(ERROR_KEY_DELETED);
-    return static_cast<LSTATUS>(
-        model.DeleteValue(location->path, lpValueName ? lpValueName : L"") ? ERROR_SUCCESS
-                                                                           : ERROR_FILE_NOT_FOUND);
+    return static_cast<LSTATUS>(model.DeleteValue(location->path, lpValueName ? lpValueName : L"")
+                                    ? ERROR_SUCCESS
+                                    : ERROR_FILE_NOT_FOUND);
   });
 }
 

@@ -116,8 +116,8 @@ bool ParseHexBytes(std::wstring_view text, std::vector<BYTE>& bytes) {
         !std::iswxdigit(static_cast<wint_t>(text[i + 1]))) {
       return false;
     }
-    bytes.push_back(static_cast<BYTE>(std::wcstoul(std::wstring(text.substr(i, 2)).c_str(),
-                                                   nullptr, 16)));
+    bytes.push_back(
+        static_cast<BYTE>(std::wcstoul(std::wstring(text.substr(i, 2)).c_str(), nullptr, 16)));
     i += 2;
   }
   return true;

@@ -69,7 +69,8 @@ TEST(WideCharToMultiByte, EncodesJoinsPairsAndChecksCapacity) {
   // A surrogate pair from 16-bit text becomes one four-byte character; a lone one U+FFFD.
   const wchar_t pair[] = {L'a', 0xD83D, 0xDE00, 0xDC00, 0};
   int n = WideCharToMultiByte(CP_UTF8, 0, pair, -1, out, 32, nullptr, nullptr);
-  EXPECT_EQ(std::string(out, static_cast<size_t>(n)), std::string("a\xF0\x9F\x98\x80\xEF\xBF\xBD", 8) + '\0');
+  EXPECT_EQ(std::string(out, static_cast<size_t>(n)),
+            std::string("a\xF0\x9F\x98\x80\xEF\xBF\xBD", 8) + '\0');
   SetLastError(0);
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, pair, -1, out, 32, nullptr, nullptr),
             0);

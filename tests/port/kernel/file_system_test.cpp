@@ -81,7 +81,7 @@ TEST_F(FileSystemTest, MakeSureDirectoryPathExistsStopsAtTheLastBackslash) {
   EXPECT_TRUE(std::filesystem::is_directory(Prefix() + "/drive_c/a/b"));
   EXPECT_FALSE(std::filesystem::exists(Prefix() + "/drive_c/a/b/Configures.ini"));
   EXPECT_TRUE(MakeSureDirectoryPathExists("C:\\mervox\\Vexla for iOS\\"));  // again: fine
-  EXPECT_TRUE(MakeSureDirectoryPathExists("C:\\\xE5\xBE\xAE\\"));  // UTF-8 names
+  EXPECT_TRUE(MakeSureDirectoryPathExists("C:\\\xE5\xBE\xAE\\"));           // UTF-8 names
   EXPECT_TRUE(std::filesystem::is_directory(Prefix() + "/drive_c/\xE5\xBE\xAE"));
 
   WriteText(Prefix() + "/drive_c/blocker", "file");

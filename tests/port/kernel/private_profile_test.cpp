@@ -36,13 +36,13 @@ TEST_F(PrivateProfileTest, WritesTheInstallerEntriesAsWindowsDoes) {
 
 TEST_F(PrivateProfileTest, EditsKeepOtherLinesAndDeleteKeysOrSections) {
   WriteText(File(), "; settings\n[A]\nx = 1\ny=\"quoted \"\n\n[B]\nz=3\n");
-  EXPECT_EQ(Get(L"A", L"x"), L"1");          // blanks around '=' do not count
-  EXPECT_EQ(Get(L"A", L"y"), L"quoted ");    // quotes are taken off
+  EXPECT_EQ(Get(L"A", L"x"), L"1");                // blanks around '=' do not count
+  EXPECT_EQ(Get(L"A", L"y"), L"quoted ");          // quotes are taken off
   EXPECT_EQ(Get(L"A", L"w", L"dflt  "), L"dflt");  // default loses trailing blanks
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 
   EXPECT_TRUE(WritePrivateProfileStringW(L"A", L"new", L"n", kIni));
-  EXPECT_TRUE(WritePrivateProfileStringW(L"A", L"y", nullptr, kIni));  // delete a key
+  EXPECT_TRUE(WritePrivateProfileStringW(L"A", L"y", nullptr, kIni));     // delete a key
   EXPECT_TRUE(WritePrivateProfileStringW(L"B", nullptr, nullptr, kIni));  // delete a section
   EXPECT_EQ(ReadText(File()), "; settings\r\n[A]\r\nx = 1\r\nnew=n\r\n\r\n");
 
@@ -96,7 +96,8 @@ TEST_F(PrivateProfileTest, ConcurrentWritersLoseNothing) {
   }
   // No temporary files are left behind beside it.
   int entries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(Prefix() + "/drive_c/mervox/Vexla for iOS")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(Prefix() + "/drive_c/mervox/Vexla for iOS")) {
     entries += entry.path().filename().string().find(".Configures.ini.") == 0 &&
                entry.path().extension() != ".lock";
   }

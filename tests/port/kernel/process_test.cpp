@@ -101,9 +101,9 @@ class ProcessTest : public TempPrefixTest {
 };
 
 TEST_F(ProcessTest, ChildGetsArgumentsEnvironmentAndDirectory) {
-  const std::wstring program = Script(
-      "echo args.sh", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
-                      "printf '%s\\n' \"$VEXLA_PREFIX\" \"$PWD\" >&2\n");
+  const std::wstring program = Script("echo args.sh",
+                                      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done\n"
+                                      "printf '%s\\n' \"$VEXLA_PREFIX\" \"$PWD\" >&2\n");
   std::filesystem::create_directories(Prefix() + "/drive_c/work");
   Child child;
   ASSERT_TRUE(child.Start(L"\"" + program +
@@ -234,8 +234,8 @@ TEST_F(ProcessTest, NoDescriptorsOrZombiesAreLeftBehind) {
 TEST(HandleMisuse, FailsWithWindowsErrors) {
   HANDLE r = nullptr, w = nullptr;
   ASSERT_TRUE(CreatePipe(&r, &w, nullptr, 0));
-  for (HANDLE bogus : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE,
-                       reinterpret_cast<HANDLE>(0x12345), r}) {
+  for (HANDLE bogus :
+       {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE, reinterpret_cast<HANDLE>(0x12345), r}) {
     SetLastError(0);
     EXPECT_EQ(WaitForSingleObject(bogus, 0), WAIT_FAILED);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));

@@ -52,14 +52,14 @@ TEST_F(RegistryTest, InstallerRecordRoundTripsThroughTheExportFormat) {
   RegCloseKey(Create(HKEY_LOCAL_MACHINE, kProductKey, &disposition));
   EXPECT_EQ(disposition, static_cast<DWORD>(REG_CREATED_NEW_KEY));
 
-  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\MERVOX\\vexla for ios", 0,
-                          KEY_ALL_ACCESS, &key),
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\MERVOX\\vexla for ios", 0, KEY_ALL_ACCESS,
+                          &key),
             ERROR_SUCCESS);
   // The whole 260-character buffer is written: 520 Windows bytes, zeros after the path.
   wchar_t install_dir[MAX_PATH] = L"C:\\Program Files (x86)\\mervox\\Vexla for iOS\\";
-  EXPECT_EQ(RegSetValueExW(key, L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(install_dir),
-                           520),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      RegSetValueExW(key, L"Path", 0, REG_SZ, reinterpret_cast<const BYTE*>(install_dir), 520),
+      ERROR_SUCCESS);
   const BYTE count[4] = {7, 1, 0, 0};
   EXPECT_EQ(RegSetValueExW(key, L"Count", 0, REG_DWORD, count, 4), ERROR_SUCCESS);
   const std::wstring quote = L"say \"hi\"\nbye";
@@ -68,15 +68,16 @@ TEST_F(RegistryTest, InstallerRecordRoundTripsThroughTheExportFormat) {
             ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
 
-  EXPECT_EQ(Hklm(),
-            "Windows Registry Editor Version 5.00\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\Software]\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\mervox]\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\Software\\mervox\\Vexla for iOS]\r\n"
-            "\"Path\"=\"C:\\\\Program Files (x86)\\\\mervox\\\\Vexla for iOS\\\\\"\r\n"
-            "\"Count\"=dword:00000107\r\n"
-            "@=hex(1):73,00,61,00,79,00,20,00,22,00,68,00,69,00,22,00,0a,00,62,00,79,00,65,00,\\\r\n"
-            "  00,00\r\n\r\n");
+  EXPECT_EQ(
+      Hklm(),
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software]\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\mervox]\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\Software\\mervox\\Vexla for iOS]\r\n"
+      "\"Path\"=\"C:\\\\Program Files (x86)\\\\mervox\\\\Vexla for iOS\\\\\"\r\n"
+      "\"Count\"=dword:00000107\r\n"
+      "@=hex(1):73,00,61,00,79,00,20,00,22,00,68,00,69,00,22,00,0a,00,62,00,79,00,65,00,\\\r\n"
+      "  00,00\r\n\r\n");
 
   // Read back through a fresh parse of the file.
   ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kProductKey, 0, KEY_READ, &key), ERROR_SUCCESS);

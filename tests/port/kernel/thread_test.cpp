@@ -37,7 +37,8 @@ TEST(Threads, WaitTimesOutThenReportsTheExitCode) {
       {"_beginthreadex",
        [](Gate* gate, DWORD* id) {
          unsigned crt_id = 0;
-         HANDLE h = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, CrtThread, gate, 0, &crt_id));
+         HANDLE h =
+             reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, CrtThread, gate, 0, &crt_id));
          *id = crt_id;
          return h;
        },

@@ -65,9 +65,10 @@ TEST_F(SpecialFolderTest, MissingFolderNeedsTheCreateFlag) {
     int csidl;
     const wchar_t* path;
   };
-  for (const Case& c : {Case{CSIDL_PROGRAM_FILESX86, L"C:\\Program Files (x86)"},
-                        Case{CSIDL_SYSTEM, L"C:\\windows\\system32"},
-                        Case{CSIDL_APPDATA | CSIDL_FLAG_CREATE, L"C:\\users\\ada\\AppData\\Roaming"}}) {
+  for (const Case& c :
+       {Case{CSIDL_PROGRAM_FILESX86, L"C:\\Program Files (x86)"},
+        Case{CSIDL_SYSTEM, L"C:\\windows\\system32"},
+        Case{CSIDL_APPDATA | CSIDL_FLAG_CREATE, L"C:\\users\\ada\\AppData\\Roaming"}}) {
     ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, c.csidl, FALSE));
     EXPECT_STREQ(path, c.path);
   }
