@@ -13,6 +13,9 @@
 
 namespace {
 
+// Long enough for any healthy child; a child that hangs fails the test instead of stalling it.
+constexpr DWORD kDeadlineMs = 30000;
+
 TEST(SplitCommandLine, ReadsLikeAnInnoSetupProgram) {
   struct Case {
     const wchar_t* line;
@@ -68,14 +71,19 @@ struct Child {
   }
 
   // Everything the child writes, once every writer has let go of the pipe.
+  // A watchdog ends a child that hangs, which ends the read loop too.
   std::string Drain() {
     CloseHandle(out_write);
     out_write = nullptr;
+    std::thread watchdog([process = info.hProcess] {
+      if (WaitForSingleObject(process, kDeadlineMs) == WAIT_TIMEOUT) TerminateProcess(process, 1);
+    });
     std::string text;
     char buffer[4096];
     DWORD got = 0;
     while (ReadFile(out_read, buffer, sizeof buffer, &got, nullptr)) text.append(buffer, got);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+    watchdog.join();
     return text;
   }
 };
@@ -114,7 +122,7 @@ TEST_F(ProcessTest, ChildGetsArgumentsEnvironmentAndDirectory) {
             "[/VERYSILENT]\n[/SP-]\n[/NORESTART]\n"
             "[/DIR=C:\\Program Files (x86)\\mervox\\Vexla for iOS\\]\n" +
                 Prefix() + "\n" + Prefix() + "/drive_c/work\n");
-  EXPECT_EQ(WaitForSingleObject(child.info.hProcess, INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(child.info.hProcess, kDeadlineMs), WAIT_OBJECT_0);
   // It was started whatever its mode bits; now its owner may execute it.
   struct stat st;
   ASSERT_EQ(stat((Prefix() + "/drive_c/progs/echo args.sh").c_str(), &st), 0);
@@ -126,7 +134,7 @@ TEST_F(ProcessTest, ExitCodesAreReported) {
     SCOPED_TRACE(code);
     Child child;
     ASSERT_TRUE(child.Start(Script("exit.sh", "exit " + std::to_string(code) + "\n")));
-    EXPECT_EQ(WaitForSingleObject(child.info.hProcess, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(child.info.hProcess, kDeadlineMs), WAIT_OBJECT_0);
     EXPECT_EQ(WaitForSingleObject(child.info.hThread, 0), WAIT_OBJECT_0);
     DWORD exit_code = 12345;
     EXPECT_TRUE(GetExitCodeProcess(child.info.hProcess, &exit_code));
@@ -159,7 +167,7 @@ TEST_F(ProcessTest, TalkativeChildStallsUntilDrained) {
     ASSERT_TRUE(child.Start(program));
     EXPECT_EQ(WaitForSingleObject(child.info.hProcess, 200), static_cast<DWORD>(WAIT_TIMEOUT));
     EXPECT_TRUE(TerminateProcess(child.info.hProcess, 0));
-    EXPECT_EQ(WaitForSingleObject(child.info.hProcess, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(child.info.hProcess, kDeadlineMs), WAIT_OBJECT_0);
     DWORD available = 0;
     EXPECT_TRUE(PeekNamedPipe(child.out_read, nullptr, 0, nullptr, &available, nullptr));
     EXPECT_GE(available, 10240u);
@@ -169,7 +177,7 @@ TEST_F(ProcessTest, TalkativeChildStallsUntilDrained) {
     Child child;
     ASSERT_TRUE(child.Start(program));
     EXPECT_EQ(child.Drain().size(), 100000u);
-    EXPECT_EQ(WaitForSingleObject(child.info.hProcess, INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(child.info.hProcess, kDeadlineMs), WAIT_OBJECT_0);
     DWORD exit_code = 0;
     EXPECT_TRUE(GetExitCodeProcess(child.info.hProcess, &exit_code));
     EXPECT_EQ(exit_code, 7u);
@@ -210,7 +218,7 @@ TEST_F(ProcessTest, NoDescriptorsOrZombiesAreLeftBehind) {
   for (int i = 0; i < 5; ++i) {
     Child child;
     ASSERT_TRUE(child.Start(quick));
-    ASSERT_EQ(WaitForSingleObject(child.info.hProcess, INFINITE), WAIT_OBJECT_0);
+    ASSERT_EQ(WaitForSingleObject(child.info.hProcess, kDeadlineMs), WAIT_OBJECT_0);
     finished.push_back(static_cast<pid_t>(child.info.dwProcessId));
   }
   EXPECT_EQ(OpenDescriptors(), before);
