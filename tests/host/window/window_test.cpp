@@ -312,6 +312,20 @@ TEST(WindowWnd, ShowWindowAndResizeClient) {
   EXPECT_EQ(window.left, 0);  // not moved
 }
 
+TEST(WindowWnd, SetIconLoadsBigAndSmallIconFromTheModule) {
+  RecordingWnd wnd(L"LatticeTestIcon");
+  ASSERT_NE(CreatePopup(wnd), nullptr);
+  wnd.SetIcon(131);
+  const LRESULT big = wnd.SendMessage(WM_GETICON, ICON_BIG, 0);
+  const LRESULT small = wnd.SendMessage(WM_GETICON, ICON_SMALL, 0);
+  EXPECT_NE(big, 0);
+  EXPECT_NE(small, 0);
+  EXPECT_NE(big, small);  // loaded twice
+  wnd.SetIcon(999);  // no such resource: both icons become null
+  EXPECT_EQ(wnd.SendMessage(WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(wnd.SendMessage(WM_GETICON, ICON_SMALL, 0), 0);
+}
+
 TEST(WindowWnd, ShowAndCloseWithoutWindowDoNothing) {
   RecordingWnd wnd;
   wnd.ShowWindow(true);
