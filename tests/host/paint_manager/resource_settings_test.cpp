@@ -41,8 +41,9 @@ TEST_F(ResourceSettings, ResourcePathEndsWithASeparator) {
 
 TEST_F(ResourceSettings, FirstArchiveInMemoryStaysInForce) {
   std::ifstream file(LATTICE_SOURCE_DIR "/tests/host/application/skin.zip", std::ios::binary);
-  const std::vector<char> zip((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
+  // Outlives the archive, which is closed only in TearDown.
+  static const std::vector<char> zip((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
   ASSERT_FALSE(zip.empty());
   CPaintManagerUI::SetResourceZip(const_cast<char*>(zip.data()),
                                   static_cast<unsigned>(zip.size()), L"pwd");
