@@ -44,6 +44,60 @@ class ShellTest : public ::testing::Test {
 
 INT_PTR Code(HINSTANCE h) { return reinterpret_cast<INT_PTR>(h); }
 
+// A FIFO that child processes report through. The test keeps a write end open itself, so a
+// reader waits for the next writer instead of seeing the end of the previous one.
+class Fifo {
+ public:
+  explicit Fifo(const std::string& path) {
+    if (mkfifo(path.c_str(), 0600) != 0) return;
+    read_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    write_ = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+  }
+  ~Fifo() {
+    if (read_ >= 0) close(read_);
+    if (write_ >= 0) close(write_);
+  }
+  int fd() const { return write_ >= 0 ? read_ : -1; }
+
+ private:
+  int read_ = -1;
+  int write_ = -1;
+};
+
+// One line written into the FIFO by another process; empty after 10 s without data.
+std::string ReadLine(int fd) {
+  std::string received;
+  for (int rounds = 0; rounds < 100 && received.find('\n') == std::string::npos; ++rounds) {
+    pollfd p = {fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break;
+    char buffer[256];
+    const ssize_t n = read(fd, buffer, sizeof(buffer));
+    if (n > 0) received.append(buffer, static_cast<size_t>(n));
+  }
+  return received;
+}
+
+// Puts a fake desktop helper (a shell script) first in PATH and selects the X11 side.
+class FakeDesktop {
+ public:
+  FakeDesktop(const std::string& dir, const std::string& name, const std::string& script) {
+    mkdir((dir + "/bin").c_str(), 0700);
+    const std::string path = dir + "/bin/" + name;
+    std::ofstream(path) << "#!/bin/sh\n" << script;
+    chmod(path.c_str(), 0700);
+    old_path_ = getenv("PATH");
+    setenv("PATH", (dir + "/bin:" + old_path_).c_str(), 1);
+    setenv("LATTICE_BACKEND", "x11", 1);
+  }
+  ~FakeDesktop() {
+    setenv("PATH", old_path_.c_str(), 1);
+    setenv("LATTICE_BACKEND", "headless", 1);
+  }
+
+ private:
+  std::string old_path_;
+};
+
 TEST_F(ShellTest, OpenAndErrorsAreJournaledWithTheirResults) {
   std::ofstream(dir_ + "/readme.txt") << "hello";
   struct Case {
@@ -78,28 +132,19 @@ TEST_F(ShellTest, OpenAndErrorsAreJournaledWithTheirResults) {
 
 TEST_F(ShellTest, RunasStartsTheProgramWithItsParameters) {
   const std::string fifo = dir_ + "/fifo";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Fifo channel(fifo);
+  const int fd = channel.fd();
+  ASSERT_GE(fd, 0);
   // Not executable on purpose: programs start whatever their mode bits, as on Windows.
   std::ofstream(dir_ + "/VexlaRun.exe") << "#!/bin/sh\necho \"$1 $2\" > '" << fifo << "'\n";
   chmod((dir_ + "/VexlaRun.exe").c_str(), 0644);
-  const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-  ASSERT_GE(fd, 0);
 
   const std::wstring program = WindowsPath("VexlaRun.exe");
   EXPECT_GT(Code(ShellExecuteW(nullptr, L"runas", program.c_str(), L"first second", nullptr,
                                SW_SHOWNORMAL)),
             32);
 
-  std::string received;
-  for (int rounds = 0; rounds < 100 && received.find('\n') == std::string::npos; ++rounds) {
-    pollfd p = {fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0) break;  // deadline: 10 s without data fails the test
-    char buffer[64];
-    const ssize_t n = read(fd, buffer, sizeof(buffer));
-    if (n > 0) received.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  EXPECT_EQ(received, "first second\n");
+  EXPECT_EQ(ReadLine(fd), "first second\n");
   ASSERT_EQ(Journal().size(), 1u);
   EXPECT_EQ(Journal()[0][3], L"first second");
 }
@@ -135,6 +180,45 @@ TEST_F(ShellTest, FolderBrowserAnswersFromTheEnvironmentWhenHeadless) {
   EXPECT_EQ(journal[0], (std::vector<std::wstring>{L"FolderBrowser", L"Choose the install folder",
                                                    L"C:\\Program Files\\Vexla"}));
   EXPECT_EQ(journal[2][2], L"");
+}
+
+TEST_F(ShellTest, OnADisplayDocumentsGoToXdgOpenAsLinuxPaths) {
+  const std::string fifo = dir_ + "/fifo";
+  Fifo channel(fifo);
+  const int fd = channel.fd();
+  ASSERT_GE(fd, 0);
+  FakeDesktop desktop(dir_, "xdg-open", "echo \"$1\" > '" + fifo + "'\n");
+  std::ofstream(dir_ + "/readme.txt") << "hello";
+  const std::wstring file = WindowsPath("readme.txt");
+  EXPECT_GT(Code(ShellExecuteW(nullptr, L"open", file.c_str(), nullptr, nullptr, SW_SHOW)), 32);
+  EXPECT_EQ(ReadLine(fd), dir_ + "/readme.txt\n");
+  EXPECT_GT(Code(ShellExecuteW(nullptr, nullptr, L"https://example.com/a?b=c", nullptr, nullptr,
+                               SW_SHOW)),
+            32);
+  EXPECT_EQ(ReadLine(fd), "https://example.com/a?b=c\n");
+}
+
+TEST_F(ShellTest, OnADisplayTheFolderBrowserAsksZenity) {
+  const std::string args = dir_ + "/zenity-args";
+  {
+    FakeDesktop desktop(dir_, "zenity", "echo \"$@\" > '" + args + "'\necho /tmp\n");
+    BROWSEINFOW bi = {};
+    bi.lpszTitle = L"Pick";
+    PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&bi);
+    ASSERT_NE(pidl, nullptr);
+    wchar_t path[MAX_PATH] = {};
+    EXPECT_TRUE(SHGetPathFromIDListW(pidl, path));
+    EXPECT_STREQ(path, L"Z:\\tmp");
+    CoTaskMemFree(pidl);
+    std::string line;
+    std::getline(std::ifstream(args), line);
+    EXPECT_EQ(line, "--file-selection --directory --title=Pick");
+  }
+  {
+    FakeDesktop cancelled(dir_, "zenity", "exit 1\n");
+    BROWSEINFOW bi = {};
+    EXPECT_EQ(SHBrowseForFolderW(&bi), nullptr);
+  }
 }
 
 TEST(ShellItems, ForeignItemListsAreRefused) {
