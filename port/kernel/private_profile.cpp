@@ -183,6 +183,7 @@ DWORD CopyList(const std::vector<std::wstring>& names, LPWSTR buffer, DWORD size
   if (list.size() + 1 <= size) {
     std::char_traits<wchar_t>::copy(buffer, list.data(), list.size());
     buffer[list.size()] = 0;
+    if (list.empty() && size >= 2) buffer[1] = 0;  // an empty list is still doubly terminated
     return static_cast<DWORD>(list.size());
   }
   if (size < 2) {
