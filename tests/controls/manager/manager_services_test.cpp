@@ -1,0 +1,219 @@
+// What controls get from their paint manager: notifications, focus, timers, delayed cleanup and
+// invalidation of the window, on a headless window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "port/win32.h"
+#include "ui/controls/container.h"
+#include "ui/controls/layouts.h"
+#include "ui/host/paint_manager.h"
+
+namespace Lattice {
+namespace {
+
+struct Seen {
+  std::wstring type;
+  CControlUI* sender;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+class Listener : public INotifyUI {
+ public:
+  void Notify(TNotifyUI& msg) override {
+    seen.push_back({msg.sType.GetData(), msg.pSender, msg.wParam, msg.lParam});
+  }
+  std::wstring Types() const {
+    std::wstring out;
+    for (const Seen& s : seen) out += (out.empty() ? L"" : L" ") + s.type;
+    return out;
+  }
+  std::vector<Seen> seen;
+};
+
+class ManagerTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ::setenv("LATTICE_BACKEND", "headless", 1); }
+
+  void SetUp() override {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = ::DefWindowProcW;
+    wc.lpszClassName = L"ControlsManagerTest";
+    ::RegisterClassW(&wc);
+    hwnd = ::CreateWindowExW(0, L"ControlsManagerTest", L"", WS_POPUP, 0, 0, 200, 100, nullptr,
+                             nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);  // hidden windows keep no update region
+    manager.Init(hwnd);
+    manager.AddNotifier(&listener);
+    root = new CVerticalLayoutUI;
+    a = new CControlUI;
+    b = new CControlUI;
+    root->Add(a);
+    root->Add(b);
+    root->SetManager(&manager, nullptr, true);
+    root->SetPos(RECT{0, 0, 200, 100}, false);
+  }
+
+  void TearDown() override {
+    delete root;
+    manager.OnAsyncNotify();  // delete what waits for delayed cleanup
+    if (hwnd != nullptr) ::DestroyWindow(hwnd);
+  }
+
+  RECT UpdateRect() {
+    RECT rc = {0, 0, 0, 0};
+    ::GetUpdateRect(hwnd, &rc, FALSE);
+    return rc;
+  }
+
+  HWND hwnd = nullptr;
+  CPaintManagerUI manager;
+  Listener listener;
+  CVerticalLayoutUI* root = nullptr;
+  CControlUI* a = nullptr;
+  CControlUI* b = nullptr;
+};
+
+TEST_F(ManagerTest, SenderHandlersRunBeforeListeners) {
+  std::vector<std::wstring> order;
+  a->OnNotify += [&order](void* p) {
+    order.push_back(L"sender:" + std::wstring(static_cast<TNotifyUI*>(p)->sType.GetData()));
+    return true;
+  };
+  manager.SendNotify(a, DUI_MSGTYPE_CLICK, 3, 4);
+  ASSERT_EQ(order.size(), 1u);
+  EXPECT_EQ(order[0], L"sender:click");
+  ASSERT_EQ(listener.seen.size(), 1u);
+  EXPECT_EQ(listener.seen[0].sender, a);
+  EXPECT_EQ(listener.seen[0].wParam, 3u);
+  EXPECT_EQ(listener.seen[0].lParam, 4);
+}
+
+TEST_F(ManagerTest, TimerAndMenuEventsBecomeNotifications) {
+  TEventUI timer;
+  timer.Type = UIEVENT_TIMER;
+  timer.wParam = 7;
+  timer.lParam = 99;
+  a->Event(timer);
+
+  TEventUI menu;
+  menu.Type = UIEVENT_CONTEXTMENU;
+  a->Event(menu);  // without the menu flag: no notification
+  a->SetContextMenuUsed(true);
+  menu.wParam = 5;
+  a->Event(menu);
+
+  EXPECT_EQ(listener.Types(), L"timer menu");
+  EXPECT_EQ(listener.seen[0].wParam, 7u);
+  EXPECT_EQ(listener.seen[0].lParam, 99);
+  EXPECT_EQ(listener.seen[1].wParam, 5u);
+}
+
+TEST_F(ManagerTest, FocusMovesWithEventsAndNotifications) {
+  manager.SetFocus(a);
+  EXPECT_EQ(manager.GetFocus(), a);
+  EXPECT_TRUE(a->IsFocused());
+
+  CControlUI* killSender = nullptr;
+  a->OnEvent += [&killSender](void* p) {
+    auto* event = static_cast<TEventUI*>(p);
+    if (event->Type == UIEVENT_KILLFOCUS) killSender = event->pSender;
+    return true;
+  };
+  manager.SetFocus(b);
+  EXPECT_EQ(killSender, b);  // kill-focus names the control that gets the focus
+  EXPECT_FALSE(a->IsFocused());
+  EXPECT_TRUE(b->IsFocused());
+  EXPECT_EQ(manager.GetLastFocus(), a);
+  EXPECT_EQ(listener.Types(), L"setfocus killfocus setfocus");
+
+  // A disabled control cannot take the focus: the focus ends up empty.
+  a->SetEnabled(false);
+  manager.SetFocus(a);
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+  EXPECT_FALSE(b->IsFocused());
+
+  // Hiding the focused control clears the focus.
+  manager.SetFocus(b);
+  b->SetVisible(false);
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+}
+
+TEST_F(ManagerTest, DeletedControlIsForgotten) {
+  manager.SetFocus(a);
+  manager.SendNotify(a, DUI_MSGTYPE_CLICK, 0, 0, true);
+  manager.SendNotify(b, DUI_MSGTYPE_CLICK, 1, 0, true);
+  listener.seen.clear();
+  EXPECT_TRUE(root->Remove(a));  // delayed cleanup: still alive until the queue is handled
+  EXPECT_EQ(manager.GetFocus(), a);
+  manager.OnAsyncNotify();
+  EXPECT_EQ(manager.GetFocus(), nullptr);
+  ASSERT_EQ(listener.seen.size(), 2u);
+  EXPECT_EQ(listener.seen[0].sender, nullptr);  // the sender was deleted while queued
+  EXPECT_EQ(listener.seen[1].sender, b);
+  EXPECT_EQ(listener.seen[1].wParam, 1u);
+}
+
+TEST_F(ManagerTest, TimersRestartAfterKill) {
+  EXPECT_TRUE(a->SetTimer(1, 50));
+  EXPECT_FALSE(manager.SetTimer(a, 1, 50));  // already running
+  EXPECT_TRUE(manager.SetTimer(b, 1, 50));   // same local id, other control
+  EXPECT_TRUE(manager.KillTimer(a, 1));
+  EXPECT_FALSE(manager.KillTimer(a, 1));
+  EXPECT_TRUE(manager.SetTimer(a, 1, 50));  // the killed record starts again
+  manager.KillTimer(b);
+  EXPECT_FALSE(manager.KillTimer(b, 1));
+  EXPECT_TRUE(manager.SetTimer(b, 1, 50));
+  manager.RemoveAllTimers();
+  EXPECT_FALSE(manager.KillTimer(a, 1));
+}
+
+TEST_F(ManagerTest, SetPosInvalidatesOldAndNewAreaWithinParents) {
+  ::ValidateRect(hwnd, nullptr);
+  a->SetPos(RECT{10, 10, 30, 20}, true);
+  RECT rc = UpdateRect();
+  // The old rectangle (0,0)-(200,50) joined with the new one.
+  EXPECT_EQ(rc.left, 0);
+  EXPECT_EQ(rc.top, 0);
+  EXPECT_EQ(rc.right, 200);
+  EXPECT_EQ(rc.bottom, 50);
+
+  ::ValidateRect(hwnd, nullptr);
+  b->SetPos(RECT{150, 80, 260, 140}, true);  // partly outside the root
+  rc = UpdateRect();
+  EXPECT_EQ(rc.right, 200);
+  EXPECT_EQ(rc.bottom, 100);
+
+  ::ValidateRect(hwnd, nullptr);
+  b->SetPos(RECT{300, 300, 310, 310}, false);
+  b->SetPos(RECT{320, 300, 330, 310}, true);  // entirely outside the root: nothing
+  rc = UpdateRect();
+  EXPECT_EQ(rc.right - rc.left, 0);
+
+  ::ValidateRect(hwnd, nullptr);
+  root->SetVisible(false);
+  ::ValidateRect(hwnd, nullptr);
+  a->Invalidate();  // an invisible control invalidates nothing
+  rc = UpdateRect();
+  EXPECT_EQ(rc.right - rc.left, 0);
+}
+
+TEST_F(ManagerTest, SettersRequestALayoutPass) {
+  root->SetPos(RECT{0, 0, 200, 100}, false);
+  EXPECT_FALSE(root->IsUpdateNeeded());
+  a->SetFixedHeight(30);
+  EXPECT_TRUE(root->IsUpdateNeeded());
+  EXPECT_TRUE(manager.IsUpdateNeeded());
+  root->SetPos(RECT{0, 0, 200, 100}, false);
+  EXPECT_FALSE(root->IsUpdateNeeded());
+  EXPECT_EQ(a->GetPos().bottom, 30);
+  root->SetChildPadding(4);
+  EXPECT_TRUE(root->IsUpdateNeeded());
+}
+
+}  // namespace
+}  // namespace Lattice
