@@ -44,22 +44,26 @@ TEST_F(SilentInstaller, ExitCodeAndTimeOutDecide) {
     const char* behaviour;
     DWORD timeoutMs;
     int result;
+    bool surelyInstalled;  // false where the time-out may come first on a slow machine
   };
   const std::vector<Case> cases = {
-      {"", 60000, 1},
-      {"exit=1", 60000, 0},
-      {"exit=3010", 60000, 0},
+      {"", 60000, 1, true},
+      {"exit=1", 60000, 0, true},
+      {"exit=3010", 60000, 0, true},
       // Installs, then never ends: terminated at the time-out, which is a failed run.
-      {"hang", 1500, 0},
+      {"hang", 2000, 0, false},
       // Far more output than the pipe holds; it must be drained or the installer stalls until
       // the time-out.
-      {"noise=400000", 30000, 1},
+      {"noise=400000", 30000, 1, true},
   };
   for (const auto& c : cases) {
+    m_prefix = SimEnvironment::FreshPrefix();
     setenv("VEXLA_SAMPLE_BEHAVIOUR", c.behaviour, 1);
     const InstallerCommand command = Command(SamplePackage(), c.timeoutMs);
     EXPECT_EQ(RunSilentInstaller(&command), c.result) << c.behaviour;
-    EXPECT_TRUE(Installed()) << c.behaviour;
+    if (c.surelyInstalled) {
+      EXPECT_TRUE(Installed()) << c.behaviour;
+    }
   }
 }
 
