@@ -8,7 +8,7 @@ using port::user::Send;
 using port::user::WindowManager;
 
 namespace port::user {
-void BeginMove(HWND hwnd, POINT screen_pt);
+void BeginMove(HWND hwnd, POINT screen_pt, int size_edge);
 }
 
 namespace {
@@ -133,7 +133,12 @@ LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
           Send(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lparam);
           break;
         case HTCLOSE: Send(hwnd, WM_SYSCOMMAND, SC_CLOSE, lparam); break;
-        default: break;
+        default:
+          if (wparam >= HTLEFT && wparam <= HTBOTTOMRIGHT) {
+            // The border codes follow the WMSZ_* order: HTLEFT (10) is WMSZ_LEFT (1).
+            Send(hwnd, WM_SYSCOMMAND, SC_SIZE + (wparam - HTLEFT + 1), lparam);
+          }
+          break;
       }
       return 0;
     case WM_NCLBUTTONDBLCLK:
@@ -150,7 +155,13 @@ LRESULT WINAPI DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam)
         case SC_MOVE: {
           POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
           if ((wparam & 0x0F) == 0) GetCursorPos(&pt);  // from the keyboard menu
-          port::user::BeginMove(hwnd, pt);
+          port::user::BeginMove(hwnd, pt, 0);
+          break;
+        }
+        case SC_SIZE: {
+          POINT pt{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+          if ((wparam & 0x0F) == 0) break;  // keyboard sizing is not offered
+          port::user::BeginMove(hwnd, pt, static_cast<int>(wparam & 0x0F));
           break;
         }
         default: break;

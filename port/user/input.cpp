@@ -64,6 +64,7 @@ bool PostLeave(MessageQueue& q) {
 void EndMove(MessageQueue& q) {
   HWND h = q.moving;
   q.moving = nullptr;
+  q.size_edge = 0;
   {
     auto& wm = WindowManager::Get();
     std::lock_guard lock(wm.mu);
@@ -84,9 +85,24 @@ bool CookMouse(MessageQueue& q, const RawInput& raw, MSG* msg) {
   // A caption drag moves the window until the button comes up.
   if (q.moving) {
     if (e.type == EventType::kMouseMove) {
-      SetWindowPos(q.moving, nullptr, q.move_start.left + (e.pt.x - q.move_origin.x),
-                   q.move_start.top + (e.pt.y - q.move_origin.y), 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      LONG dx = e.pt.x - q.move_origin.x, dy = e.pt.y - q.move_origin.y;
+      if (!q.size_edge) {
+        SetWindowPos(q.moving, nullptr, q.move_start.left + dx, q.move_start.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      } else {
+        // WMSZ_LEFT 1, RIGHT 2, TOP 3, TOPLEFT 4, TOPRIGHT 5, BOTTOM 6, BOTTOMLEFT 7, BOTTOMRIGHT 8.
+        int edge = q.size_edge;
+        bool left = edge == 1 || edge == 4 || edge == 7, right = edge == 2 || edge == 5 || edge == 8;
+        bool top = edge >= 3 && edge <= 5, bottom = edge >= 6;
+        RECT r = q.move_start;
+        if (left) r.left = std::min<LONG>(r.left + dx, r.right - q.min_track.x);
+        if (right) r.right = std::max<LONG>(r.right + dx, r.left + q.min_track.x);
+        if (top) r.top = std::min<LONG>(r.top + dy, r.bottom - q.min_track.y);
+        if (bottom) r.bottom = std::max<LONG>(r.bottom + dy, r.top + q.min_track.y);
+        Send(q.moving, WM_SIZING, static_cast<WPARAM>(edge), reinterpret_cast<LPARAM>(&r));
+        SetWindowPos(q.moving, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
     } else if (e.type == EventType::kButtonUp) {
       EndMove(q);
     }
@@ -248,8 +264,9 @@ bool CookKey(MessageQueue& q, const RawInput& raw, MSG* msg) {
   BYTE before = wm.sync_keys[e.vk & 0xFF].load();
   port::user::ApplyKeyState(wm.sync_keys, e);
   if (q.moving && e.type == EventType::kKeyDown && e.vk == VK_ESCAPE) {
-    SetWindowPos(q.moving, nullptr, q.move_start.left, q.move_start.top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT& r = q.move_start;
+    SetWindowPos(q.moving, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     EndMove(q);
     return false;
   }
@@ -315,7 +332,7 @@ bool CookInput(MessageQueue& q, const RawInput& raw, MSG* msg) {
   return false;
 }
 
-void BeginMove(HWND hwnd, POINT pt) {
+void BeginMove(HWND hwnd, POINT pt, int size_edge) {
   auto& q = MessageQueue::Current();
   if (q.moving || IsZoomed(hwnd)) return;
   HWND top = GetAncestor(hwnd, GA_ROOT);
@@ -324,13 +341,19 @@ void BeginMove(HWND hwnd, POINT pt) {
   {
     auto& wm = WindowManager::Get();
     std::lock_guard lock(wm.backend_mu);
-    system = wm.Backend().BeginSystemMove(top, pt);
+    if (!size_edge) system = wm.Backend().BeginSystemMove(top, pt);
   }
-  if (system) {
+  if (system && !size_edge) {
     Send(top, WM_EXITSIZEMOVE, 0, 0);
     return;
   }
   q.moving = top;
+  q.size_edge = size_edge;
+  if (size_edge) {
+    MINMAXINFO mmi{};
+    QueryMinMax(top, &mmi);
+    q.min_track = mmi.ptMinTrackSize;
+  }
   q.move_origin = pt;
   GetWindowRect(top, &q.move_start);
   auto& wm = WindowManager::Get();

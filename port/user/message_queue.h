@@ -103,8 +103,11 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   POINT hover_origin{};
   Clock::time_point hover_due;
   bool hover_armed = false;
-  // Caption drag in progress (manual move).
+  // Caption or border drag in progress (manual move or size). `size_edge` is the WMSZ_* code of
+  // the dragged border, 0 for a move.
   HWND moving = nullptr;
+  int size_edge = 0;
+  POINT min_track{};
   POINT move_origin{};
   RECT move_start{};
   // Double-click detection.

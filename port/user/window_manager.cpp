@@ -342,10 +342,13 @@ void WindowManager::Route(const backend::Event& e) {
         } else if (e.type != EventType::kMouseLeave) {
           top = e.window ? e.window : TopLevelAt(e.pt, true);
         }
-        if (!top) top = Root(mouse_window);  // so the last window hears that the pointer left
+        // Motion over no window still goes to the thread that saw the pointer last, so that it
+        // can report the leave or continue a drag begun by a message not yet dispatched.
+        if (!top) top = last_mouse_top_;
         auto w = Find(top);
         if (!w) return;
         raw.top = top;
+        last_mouse_top_ = top;
         queue = w->queue;
         break;
       }

@@ -235,6 +235,34 @@ TEST_F(Input, CaptionDragMovesTheWindow) {
   EXPECT_NE(Harness::ScreenPixel(210, 170), port::backend::HeadlessBackend::kDesktopColor);
 }
 
+TEST_F(Input, BorderDragResizesAndRespectsTheMinimumSize) {
+  HWND h = CreateWindowExW(0, kPlain, L"", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 100, 100, 300, 200,
+                           nullptr, nullptr, nullptr, nullptr);
+  made_.push_back(h);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  // Right border: widen by 50.
+  Harness::MouseMove(397, 200);
+  Harness::MouseDown(397, 200);
+  Harness::MouseMove(447, 200);
+  Harness::MouseUp(447, 200);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  RECT r;
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.right - r.left, 350);
+  EXPECT_EQ(r.left, 100);
+  // Top-left corner dragged far inwards stops at the minimum tracking size.
+  Harness::MouseMove(102, 102);
+  Harness::MouseDown(102, 102);
+  Harness::MouseMove(1000, 1000);
+  Harness::MouseUp(1000, 1000);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  GetWindowRect(h, &r);
+  EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXMINTRACK));
+  EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYMINTRACK));
+  EXPECT_EQ(r.right, 450);
+  EXPECT_EQ(r.bottom, 300);
+}
+
 TEST_F(Input, KeysBecomeCharactersThroughTranslateMessage) {
   HWND h = Make(kPlain, 100, 100);
   ASSERT_EQ(GetFocus(), h);
