@@ -240,3 +240,46 @@ TEST_F(MessageSequence, CloseThroughSystemCommandDestroys) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Queue, PeekFiltersAndLeavesMessagesWhenAsked) {
+  ASSERT_NE(port::backend::Harness::Backend(), nullptr);
+  test::RegisterRecordingClass(L"QueuePeekClass");
+  HWND a = CreateWindowExW(0, L"QueuePeekClass", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND b = CreateWindowExW(0, L"QueuePeekClass", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  PostMessageW(a, WM_APP + 1, 1, 0);
+  PostMessageW(b, WM_APP + 2, 2, 0);
+  PostMessageW(nullptr, WM_APP + 3, 3, 0);  // a thread message
+  MSG msg;
+  // A range filter skips earlier messages; a window filter too; -1 selects thread messages.
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_APP + 2, WM_APP + 2, PM_NOREMOVE));
+  EXPECT_EQ(msg.hwnd, b);
+  ASSERT_TRUE(PeekMessageW(&msg, reinterpret_cast<HWND>(-1), 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP + 3));
+  EXPECT_EQ(msg.hwnd, nullptr);
+  ASSERT_TRUE(PeekMessageW(&msg, b, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 2u);
+  EXPECT_FALSE(PeekMessageW(&msg, b, 0, 0, PM_REMOVE));
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(msg.hwnd, a);
+  ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, a);
+  EXPECT_FALSE(PeekMessageW(&msg, nullptr, WM_APP, WM_APP + 10, PM_REMOVE));
+  DestroyWindow(a);
+  DestroyWindow(b);
+}
+
+TEST(Queue, TimersRepeatUntilKilledAndCallTheirProcedure) {
+  static int calls = 0;
+  UINT_PTR id = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++calls; });
+  ASSERT_NE(id, 0u);
+  EXPECT_TRUE(port::backend::Harness::RunUntil([] { return calls >= 3; }, 3000));
+  EXPECT_TRUE(KillTimer(nullptr, id));
+  EXPECT_FALSE(KillTimer(nullptr, id));
+  int after = calls;
+  port::backend::Harness::RunUntilIdle();
+  EXPECT_EQ(calls, after);
+}
+
+}  // namespace
