@@ -69,12 +69,12 @@ BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
 }
 
 int WINAPI GetDeviceCaps(HDC hdc, int index) {
+  // Every surface here has 96 pixels per inch; answering that even without a DC keeps a failed
+  // screen-DC request from turning into a zero scale.
+  if (index == LOGPIXELSX || index == LOGPIXELSY) return 96;
   auto dc = Dc(hdc);
   if (!dc) return 0;
   switch (index) {
-    case LOGPIXELSX:
-    case LOGPIXELSY:
-      return 96;
     case BITSPIXEL:
       return 32;
     case PLANES:

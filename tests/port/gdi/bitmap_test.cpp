@@ -92,6 +92,18 @@ TEST(GdiObjects, StaleAndStockHandles) {
   ASSERT_EQ(static_cast<int>(sizeof(lb)), GetObjectW(null_brush, sizeof(lb), &lb));
   EXPECT_EQ(static_cast<UINT>(BS_NULL), lb.lbStyle);
 
+  // The stock GUI font is a real font object of the text code, described like Windows' own.
+  HGDIOBJ gui_font = GetStockObject(DEFAULT_GUI_FONT);
+  ASSERT_NE(nullptr, gui_font);
+  EXPECT_EQ(gui_font, GetStockObject(DEFAULT_GUI_FONT));
+  EXPECT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(gui_font));
+  LOGFONTW lf{};
+  ASSERT_EQ(static_cast<int>(sizeof(lf)), GetObjectW(gui_font, sizeof(lf), &lf));
+  EXPECT_EQ(-11, lf.lfHeight);
+  EXPECT_STREQ(L"MS Shell Dlg", lf.lfFaceName);
+  EXPECT_TRUE(DeleteObject(gui_font));
+  EXPECT_EQ(static_cast<DWORD>(OBJ_FONT), GetObjectType(gui_font));
+
   HPEN pen = CreatePen(PS_DASH, 1, RGB(9, 8, 7));
   LOGPEN lp{};
   ASSERT_EQ(static_cast<int>(sizeof(lp)), GetObjectW(pen, sizeof(lp), &lp));
