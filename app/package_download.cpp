@@ -48,6 +48,8 @@ int InstallJob::DownloadPackage(const wchar_t* packagePath) {
   curl_easy_setopt(m_hDownload, CURLOPT_LOW_SPEED_LIMIT, limits.downloadLowSpeedBytes);
   curl_easy_setopt(m_hDownload, CURLOPT_LOW_SPEED_TIME, limits.downloadLowSpeedSeconds);
   curl_easy_setopt(m_hDownload, CURLOPT_NOSIGNAL, 1L);
+  // Larger reads mean fewer TLS records handled per call and fewer writes to the file.
+  curl_easy_setopt(m_hDownload, CURLOPT_BUFFERSIZE, 128L * 1024);
   const CURLcode result = curl_easy_perform(m_hDownload);
 
   curl_easy_cleanup(m_hDownload);

@@ -19,10 +19,15 @@ std::string BuildBundle() {
   const std::string& extraFile = ServiceHosts::Get().CaFile();
   if (extraFile.empty()) return {};
   std::string bundle;
-  // The library's own default bundle, so the system's authorities stay trusted.
   if (CURL* probe = curl_easy_init()) {
     char* defaultPath = nullptr;
-    if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &defaultPath) == CURLE_OK && defaultPath) {
+    char* defaultDir = nullptr;
+    curl_easy_getinfo(probe, CURLINFO_CAPATH, &defaultDir);
+    // NOTE: the blob replaces the default bundle file but not the default hashed directory. With
+    // such a directory the system's authorities stay trusted through it (looked up only when
+    // needed, which spares parsing the whole bundle for every connection); without one the
+    // bundle file is copied in first.
+    if (!defaultDir && curl_easy_getinfo(probe, CURLINFO_CAINFO, &defaultPath) == CURLE_OK && defaultPath) {
       ReadFile(defaultPath, bundle);
     }
     curl_easy_cleanup(probe);

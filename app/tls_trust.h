@@ -13,7 +13,7 @@ class TlsTrust {
   // extra file.
   static void Apply(CURL* handle);
 
-  // The combined PEM bundle (default bundle followed by the extra file); empty without an extra
-  // file. Built once.
+  // The PEM text handed to the library: the extra file, preceded by the default bundle when the
+  // library has no default certificate directory; empty without an extra file. Built once.
   static const std::string& Bundle();
 };

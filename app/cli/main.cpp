@@ -4,6 +4,7 @@
 //
 // Prints "online-url", "offline-url", "progress <n>" when the percentage changes and finally
 // "page finished" (exit 0) or "page failed" (exit 1).
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,12 @@ class ConsoleView : public InstallView {
  public:
   ConsoleView(bool hasDirField, std::wstring dirText) : m_hasDirField(hasDirField), m_dirText(std::move(dirText)) {}
 
-  void ShowProgress(int percent) override { Post({false, percent, false}); }
+  // The transfer reports many times per second, mostly the same value; only a change is worth
+  // waking the main thread for.
+  void ShowProgress(int percent) override {
+    if (percent == m_lastPosted.exchange(percent)) return;
+    Post({false, percent, false});
+  }
   void ShowResultPage(bool finished) override { Post({true, 0, finished}); }
   bool GetInstallDirText(std::wstring& text) override {
     if (!m_hasDirField) return false;
@@ -72,6 +78,7 @@ class ConsoleView : public InstallView {
     m_posted.notify_one();
   }
 
+  std::atomic<int> m_lastPosted{-1};
   bool m_hasDirField;
   std::wstring m_dirText;
   std::mutex m_mutex;
