@@ -333,7 +333,7 @@ void VendorSim::ServePackage(const httplib::Request& req, httplib::Response& res
     // The chunked provider keeps its own offset: the sink does not report one.
     auto sent = std::make_shared<int64_t>(0);
     res.set_chunked_content_provider("application/octet-stream",
-                                     [piece, sent, size, body](size_t, httplib::DataSink& sink) {
+                                     [piece, sent, size](size_t, httplib::DataSink& sink) {
                                        if (*sent >= size) {
                                          sink.done();
                                          return true;
@@ -346,8 +346,7 @@ void VendorSim::ServePackage(const httplib::Request& req, httplib::Response& res
                                          return sink.write(d, l);
                                        };
                                        counting.is_writable = sink.is_writable;
-                                       const bool ok = piece(before, counting);
-                                       return ok;
+                                       return piece(before, counting);
                                      });
   } else {
     res.set_content_provider(static_cast<size_t>(size), "application/octet-stream",
