@@ -84,10 +84,9 @@ void ActivateWindow(HWND hwnd, int how) {
     auto w = wm.Find(hwnd);
     if (w && !w->parent) {
       wm.PlaceTopLevel(hwnd, HWND_TOP);
+      wm.SyncStackLocked();
       if (w->has_surface) {
         std::lock_guard block(wm.backend_mu);
-        auto it = std::find(wm.top_levels.begin(), wm.top_levels.end(), hwnd);
-        wm.Backend().Restack(hwnd, it == wm.top_levels.begin() ? nullptr : *(it - 1));
         wm.Backend().Activate(hwnd);
       }
     }

@@ -171,16 +171,18 @@ void WindowManager::PlaceTopLevel(HWND hwnd, HWND after) {
     pos = std::max(pos, first);
   }
   top_levels.insert(top_levels.begin() + static_cast<long>(pos), hwnd);
-  // Owned windows stay above their owner.
-  for (size_t i = 0; i < top_levels.size(); ++i) {
-    auto x = Find(top_levels[i]);
-    if (!x || !x->owner) continue;
-    auto owner_it = std::find(top_levels.begin(), top_levels.begin() + static_cast<long>(i),
-                              x->owner);
-    if (owner_it != top_levels.begin() + static_cast<long>(i)) {
-      HWND moved = top_levels[i];
-      top_levels.erase(top_levels.begin() + static_cast<long>(i));
-      top_levels.insert(owner_it, moved);
+  // A window raised to the top brings the windows it owns along, just above it. An explicit
+  // placement (e.g. a shadow put right behind its owner) is left as asked.
+  if (after == HWND_TOP || after == HWND_TOPMOST || after == HWND_NOTOPMOST) {
+    std::vector<HWND> owned;
+    for (HWND h : top_levels) {
+      auto x = Find(h);
+      if (x && x->owner == hwnd && is_topmost(h) == topmost) owned.push_back(h);
+    }
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) {
+      std::erase(top_levels, *it);
+      auto at = std::find(top_levels.begin(), top_levels.end(), hwnd);
+      top_levels.insert(at, *it);
     }
   }
 }
@@ -252,6 +254,17 @@ void WindowManager::SyncSurfaceLocked(Window& top) {
   info.title = top.text.c_str();
   std::lock_guard lock(backend_mu);
   Backend().UpdateSurface(top.hwnd, info);
+}
+
+void WindowManager::SyncStackLocked() {
+  std::lock_guard lock(backend_mu);
+  HWND above = nullptr;
+  for (HWND h : top_levels) {
+    auto w = Find(h);
+    if (!w || !w->has_surface) continue;
+    Backend().Restack(h, above);
+    above = h;
+  }
 }
 
 backend::Backend& WindowManager::Backend() { return backend::Current(); }

@@ -51,6 +51,7 @@ class WindowManager {
   gdi::PixelView StoreView(Window& top) const;  // whole window
   void PresentLocked(Window& top, const RECT& window_rect);
   void SyncSurfaceLocked(Window& top);  // style/owner/rect to the backend
+  void SyncStackLocked();               // the z-order of all surfaces to the backend
 
   // --- backend ---
   backend::Backend& Backend();

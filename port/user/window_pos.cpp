@@ -119,12 +119,9 @@ bool SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
         std::lock_guard block(wm.backend_mu);
         auto& b = wm.Backend();
         if ((moved || size_changed) && !from_system) b.MoveSurface(hwnd, rect);
-        if (!(flags & SWP_NOZORDER)) {
-          auto it = std::find(wm.top_levels.begin(), wm.top_levels.end(), hwnd);
-          b.Restack(hwnd, it == wm.top_levels.begin() ? nullptr : *(it - 1));
-        }
         if (shown || hidden) b.ShowSurface(hwnd, shown, false);
       }
+      if (!(flags & SWP_NOZORDER)) wm.SyncStackLocked();
       if (shown && w->layered_content) wm.PresentLocked(*w, RECT{0, 0, w->store.width, w->store.height});
     }
     bool visible = wm.IsVisibleChain(*w);

@@ -192,6 +192,40 @@ TEST_F(Paint, LayeredWindowIsBlendedOverWhatIsBelow) {
   DeleteObject(bmp);
 }
 
+TEST_F(Paint, OwnedShadowCanSitDirectlyBehindItsOwner) {
+  g_log.fill = RGB(1, 2, 3);
+  HWND owner = Make(WS_POPUP | WS_VISIBLE, 0, 100, 100, 200, 200);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  HWND shadow = CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT, kPaintClass, L"", WS_POPUP, 0, 0, 0, 0,
+                                owner, nullptr, nullptr, nullptr);
+  made_.push_back(shadow);
+  // An opaque black picture one pixel larger than the owner on every side.
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = 202;
+  bi.bmiHeader.biHeight = -202;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::fill_n(static_cast<uint32_t*>(bits), 202 * 202, 0xFF000000u);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  POINT dst{99, 99}, src{0, 0};
+  SIZE size{202, 202};
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  ASSERT_TRUE(UpdateLayeredWindow(shadow, nullptr, &dst, &size, mem, &src, 0, &blend, ULW_ALPHA));
+  ShowWindow(shadow, SW_SHOWNA);
+  SetWindowPos(shadow, owner, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), shadow);
+  EXPECT_EQ(Harness::ScreenPixel(150, 150), Bgra(RGB(1, 2, 3)));  // the owner covers it
+  EXPECT_EQ(Harness::ScreenPixel(99, 99), 0xFF000000u);            // the rim shows
+  EXPECT_EQ(GetActiveWindow(), owner);
+  SelectObject(mem, old);
+  DeleteDC(mem);
+  DeleteObject(bmp);
+}
+
 TEST_F(Paint, DcKeptFromGetDcStillShowsAfterAResize) {
   HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 100, 100, 100, 100);
   ASSERT_TRUE(Harness::RunUntilIdle());
