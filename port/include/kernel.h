@@ -43,6 +43,11 @@
 #define ERROR_NO_UNICODE_TRANSLATION 1113L
 #endif
 
+// Names the documented signatures use (a repeated identical typedef is allowed).
+typedef const CHAR* PCSTR;
+typedef const CHAR* LPCCH;
+typedef const WCHAR* LPCWCH;
+
 extern "C++" {
 
 // ---------------------------------------------------------------------------------------------
@@ -95,7 +100,7 @@ BOOL WINAPI DeleteFileW(LPCWSTR lpFileName);
 
 // Image-help library: creates every level of the directory part of DirPath, that is everything
 // up to the last backslash (a name after it is taken to be a file). DirPath is UTF-8 here.
-BOOL WINAPI MakeSureDirectoryPathExists(LPCSTR DirPath);
+BOOL WINAPI MakeSureDirectoryPathExists(PCSTR DirPath);
 
 // "C:\windows\system32". Returns the length; when uSize is too small, the size needed including
 // the terminator (and nothing is written).
