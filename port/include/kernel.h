@@ -133,6 +133,8 @@ UINT WINAPI GetPrivateProfileIntW(LPCWSTR lpAppName, LPCWSTR lpKeyName, INT nDef
 // Sizes of string data (REG_SZ, REG_EXPAND_SZ) count Windows bytes, two per character, as the
 // same code computes them on Windows: a set stores the first cbData / 2 characters up to the
 // first zero; a query answers (length + 1) * 2 and copies at most *lpcbData / 2 characters.
+// The data pointer of a string is a wchar_t array with room for *lpcbData / 2 characters (so a
+// wchar_t[260] goes with 520, as on Windows; sizeof of that array would claim twice its room).
 // ---------------------------------------------------------------------------------------------
 
 #define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)((LONG)0x80000000))
