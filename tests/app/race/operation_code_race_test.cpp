@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "app/install_job.h"
@@ -33,6 +34,8 @@ TEST(OperationCode, ReportsReadItWhileTheWindowWritesIt) {
   reporter.join();
   EXPECT_TRUE(job.WaitForThreads(60000));
   EXPECT_EQ(job.GetOperationCode(), 1999 % 5);
+  std::error_code ignored;
+  std::filesystem::remove_all(prefix, ignored);
 }
 
 }  // namespace

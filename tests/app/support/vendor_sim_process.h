@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -15,9 +16,27 @@ namespace testsupport {
 
 inline std::string BinaryPath(const std::string& relative) { return std::string(LATTICE_BINARY_DIR) + "/" + relative; }
 
+// Temporary directories live until the program ends normally, then go with everything in them.
+class TempDirs {
+ public:
+  ~TempDirs() {
+    std::error_code ignored;
+    for (const auto& d : m_dirs) std::filesystem::remove_all(d, ignored);
+  }
+  std::string Make(const char* tag) {
+    std::string tmpl = std::string("/tmp/vexla-test-") + tag + ".XXXXXX";
+    if (!mkdtemp(tmpl.data())) return std::string();
+    m_dirs.push_back(tmpl);
+    return tmpl;
+  }
+
+ private:
+  std::vector<std::string> m_dirs;
+};
+
 inline std::string MakeTempDir(const char* tag) {
-  std::string tmpl = std::string("/tmp/vexla-test-") + tag + ".XXXXXX";
-  return mkdtemp(tmpl.data()) ? tmpl : std::string();
+  static TempDirs dirs;
+  return dirs.Make(tag);
 }
 
 inline std::string ReadWholeFile(const std::string& path) {
