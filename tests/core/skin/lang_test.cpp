@@ -125,3 +125,28 @@ TEST_F(LangTest, ReloadSwitchesEveryRegisteredPackage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The product's own skin, packed the way the program carries it.
+TEST_F(LangTest, ProductSkinTexts) {
+  const std::string src = std::string(LATTICE_SOURCE_DIR) + "/skin";
+  ASSERT_EQ(std::system(("cp -r '" + src + "/.' '" + (root_ / "skin").string() + "'").c_str()), 0);
+  UseMemoryArchive();
+  CLangManagerUI::SetLanguage(L"Lang\\English", L"en");
+  EXPECT_STREQ(CLangManagerUI::GetString(1), L"Select the folder directory from below:");
+  EXPECT_STREQ(CLangManagerUI::GetString(2), L"");
+  CLangManagerUI manager;
+  CLangPackageUI* main = manager.AddPackage(L"MainFrame.xml");
+  ASSERT_NE(main, nullptr);
+  EXPECT_STREQ(main->GetText(4), L"<User License Agreement>");
+  EXPECT_STREQ(main->GetText(12), L"");
+  CLangManagerUI::SetLanguage(L"Lang\\ChineseSimplified", L"chs");
+  manager.ReloadLanguage();
+  main = manager.GetPackage(L"MainFrame.xml");
+  ASSERT_NE(main, nullptr);
+  EXPECT_STRNE(main->GetText(2), L"");
+  EXPECT_STRNE(main->GetText(2), L"Install Now");
+}
+
+}  // namespace
