@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,11 @@ constexpr int kInlineMax = CDuiString::MAX_LOCAL_STRING_LEN - 1;
 
 inline TCHAR AsciiLower(TCHAR c) { return (c >= L'A' && c <= L'Z') ? TCHAR(c + (L'a' - L'A')) : c; }
 inline TCHAR AsciiUpper(TCHAR c) { return (c >= L'a' && c <= L'z') ? TCHAR(c - (L'a' - L'A')) : c; }
+
+// True when p lies in [first, last]; std::less orders pointers into unrelated objects too.
+bool Within(LPCTSTR p, LPCTSTR first, LPCTSTR last) {
+  return !std::less<LPCTSTR>()(p, first) && !std::less<LPCTSTR>()(last, p);
+}
 
 // wcsncpy semantics: stops reading at the source terminator, fills the rest with zeros.
 void CopyChars(LPTSTR dst, LPCTSTR src, int n) {
@@ -57,7 +63,7 @@ CDuiString::operator LPCTSTR() const { return m_pstr; }
 void CDuiString::Append(LPCTSTR pstr) {
   if (pstr == nullptr) return;
   // The source may point into our own storage, which a reallocation would free.
-  if (pstr >= m_pstr && pstr <= m_pstr + GetLength()) {
+  if (Within(pstr, m_pstr, m_pstr + GetLength())) {
     CDuiString copy(pstr);
     Append(copy.m_pstr);
     return;
@@ -81,7 +87,7 @@ void CDuiString::Append(LPCTSTR pstr) {
 
 void CDuiString::Assign(LPCTSTR pstr, int cchMax) {
   if (pstr == nullptr) pstr = L"";
-  if (m_pstr != m_szBuffer && pstr >= m_pstr && pstr <= m_pstr + GetLength()) {
+  if (m_pstr != m_szBuffer && Within(pstr, m_pstr, m_pstr + GetLength())) {
     // Assigning a part of our own heap block: copy it out before the block changes.
     std::vector<TCHAR> copy(pstr, pstr + wcslen(pstr) + 1);
     Assign(copy.data(), cchMax);
@@ -93,7 +99,7 @@ void CDuiString::Assign(LPCTSTR pstr, int cchMax) {
       FreeHeap();
     }
     // Inline source and destination may overlap (Assign(GetData() + n)).
-    if (pstr >= m_szBuffer && pstr < m_szBuffer + MAX_LOCAL_STRING_LEN + 1) {
+    if (Within(pstr, m_szBuffer, m_szBuffer + MAX_LOCAL_STRING_LEN)) {
       int n = 0;
       while (n < nLength && pstr[n] != 0) ++n;
       wmemmove(m_szBuffer, pstr, n);
