@@ -322,8 +322,9 @@ int CDuiString::InnerFormat(LPCTSTR pstrFormat, va_list argList) {
     return 0;
   }
   // vswprintf reports only failure when the buffer is short, so the needed size is found by
-  // doubling; a format that fails for a reason other than size stops at the cap.
-  constexpr size_t kCap = size_t(1) << 26;
+  // doubling; a format that fails for another reason (a narrow argument that does not convert)
+  // stops at the cap of 4M characters.
+  constexpr size_t kCap = size_t(1) << 22;
   std::vector<TCHAR> buf(256);
   for (;;) {
     va_list args;
