@@ -120,6 +120,39 @@ TEST_F(MessageBoxTest, ModalBoxDisablesItsOwnerAndAnswersClicksAndKeys) {
   EXPECT_EQ(journal[0][4], L"IDNO");
 }
 
+TEST_F(MessageBoxTest, ErrorBoxShowsItsMarkTextAndButton) {
+  uint32_t mark = 0, background = 0;
+  int dark_text_pixels = 0;
+  Helper look([&] {
+    HWND box = FindWindowW(L"LatticeMessageBox", L"Failure");
+    UpdateWindow(box);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Harness::WindowPixels(box, &pixels, &w, &h));
+    RECT window;
+    GetWindowRect(box, &window);
+    POINT origin = {0, 0};
+    ClientToScreen(box, &origin);
+    auto at = [&](int x, int y) {  // client coordinates
+      return pixels[(origin.y - window.top + y) * w + (origin.x - window.left + x)] & 0xFFFFFF;
+    };
+    mark = at(16 + 4, 16 + 4);  // inside the icon square, off its letter
+    background = at(4, 4);
+    for (int y = 16; y < 48; ++y) {
+      for (int x = 64; x < 200; ++x) {
+        if ((at(x, y) & 0xFF) < 0x80) ++dark_text_pixels;
+      }
+    }
+    Harness::Key(VK_RETURN);
+  });
+  EXPECT_EQ(MessageBoxW(look.hwnd(), L"Loading resource failed :MainFrame.xml", L"Failure",
+                        MB_OK | MB_ICONERROR),
+            IDOK);
+  EXPECT_EQ(mark, 0xD03030u);
+  EXPECT_EQ(background, 0xF0F0F0u);
+  EXPECT_GT(dark_text_pixels, 20);  // the text was drawn
+}
+
 TEST_F(MessageBoxTest, QuitWhileTheBoxIsUpClosesItAndIsPostedAgain) {
   Helper quit([] { PostQuitMessage(4); });
   EXPECT_EQ(MessageBoxW(quit.hwnd(), L"text", L"Box", MB_OKCANCEL), IDCANCEL);
