@@ -107,8 +107,9 @@ class Backend {
   virtual void Activate(HWND window) = 0;
 
   // Copy `rect` (window coordinates) of the window's pixels to the surface. `pixels` covers the
-  // whole window rectangle. `alpha` is the constant opacity of the window (255 = opaque); for
-  // layered windows the pixels' own alpha applies as well.
+  // whole window rectangle and is valid only during the call. `alpha` is the constant opacity of
+  // the window (255 = opaque). Only surfaces created or updated with `layered` use the pixels' own
+  // (premultiplied) alpha; for the others the alpha byte is meaningless and must be ignored.
   virtual void Present(HWND window, const RECT& rect, const gdi::PixelView& pixels,
                        BYTE alpha) = 0;
 
