@@ -61,14 +61,20 @@ bool CContainerUI::SetItemIndex(CControlUI* pControl, int iIndex) {
 
 int CContainerUI::GetCount() const { return m_items.GetSize(); }
 
-bool CContainerUI::Add(CControlUI* pControl) {
-  if (pControl == nullptr) return false;
-  if (m_pManager != nullptr) ManagerInitControls(m_pManager, pControl, static_cast<CControlUI*>(this));
+void CContainerUI::Adopt(CControlUI* pControl) {
+  if (m_pManager != nullptr) {
+    ManagerInitControls(m_pManager, pControl, static_cast<CControlUI*>(this));
+  }
   if (IsVisible()) {
     NeedUpdate();
   } else {
     pControl->SetInternVisible(false);
   }
+}
+
+bool CContainerUI::Add(CControlUI* pControl) {
+  if (pControl == nullptr) return false;
+  Adopt(pControl);
   return m_items.Add(pControl);
 }
 
@@ -80,12 +86,7 @@ bool CContainerUI::AddAt(CControlUI* pControl, CControlUI* pIndexControl) {
 
 bool CContainerUI::AddAt(CControlUI* pControl, int iIndex) {
   if (pControl == nullptr) return false;
-  if (m_pManager != nullptr) ManagerInitControls(m_pManager, pControl, static_cast<CControlUI*>(this));
-  if (IsVisible()) {
-    NeedUpdate();
-  } else {
-    pControl->SetInternVisible(false);
-  }
+  Adopt(pControl);
   return m_items.InsertAt(iIndex, pControl);
 }
 

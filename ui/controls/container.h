@@ -101,6 +101,8 @@ class CContainerUI : public CControlUI, public IContainerUI {
 
  protected:
   virtual void ProcessScrollBar(RECT rc, int cxRequired, int cyRequired);
+  // A new child joins this container's manager and visibility.
+  void Adopt(CControlUI* pControl);
   // Hands a removed child to the manager's delayed cleanup, or deletes it at once.
   void DestroyChild(CControlUI* pControl);
 
