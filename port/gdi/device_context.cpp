@@ -94,8 +94,7 @@ HGDIOBJ DeviceContext::Select(HGDIOBJ handle) {
       state_.bitmap_handle = handle;
       state_.bitmap = bitmap;
       state_.surface = bitmap->surface();
-      // Windows resets the clip when a new bitmap is selected.
-      state_.clip.reset();
+      // The clip stays; Visible() bounds it by the new bitmap.
       Invalidate();
       break;
     }
