@@ -92,14 +92,15 @@ class X11BackendTest : public ::testing::Test {
     return std::system(line.c_str()) == 0;
   }
 
-  // Pumps the backend until `done` holds or 10 s pass.
+  // Waits on the backend's descriptor and pumps until `done` holds. False after 10 s without a
+  // wake-up: an event the descriptor never announced counts as lost, as it would be in a real loop.
   bool PumpUntil(const std::function<bool()>& done) {
     const auto deadline = Clock::now() + std::chrono::seconds(10);
     while (!done()) {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
       if (left.count() <= 0) return false;
       pollfd p{backend_->EventFd(), POLLIN, 0};
-      poll(&p, 1, static_cast<int>(left.count()));
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
       backend_->Pump(recorder_);
     }
     return true;
@@ -248,6 +249,9 @@ TEST_F(X11BackendTest, ClicksWheelAndKeysBecomeEvents) {
   const Event* wheel = Find([](const Event& e) { return e.type == EventType::kWheel; });
   EXPECT_EQ(wheel->wheel_delta, 120);
   EXPECT_FALSE(wheel->horizontal);
+
+  ASSERT_TRUE(Run("xdotool mousemove 700 550"));
+  EXPECT_TRUE(PumpUntil([&] { return Saw(EventType::kMouseLeave, main_); }));
 
   recorder_.events.clear();
   ASSERT_TRUE(Run("xdotool key a shift+b Return ctrl+c Left"));
