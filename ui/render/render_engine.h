@@ -4,6 +4,9 @@
 
 #include "port/win32.h"
 #include "ui/core/dui_string.h"
+#include "ui/core/string_or_id.h"
+#include "ui/render/draw_info.h"
+#include "ui/render/image_info.h"
 
 namespace Lattice {
 
@@ -30,13 +33,42 @@ class CRenderClip {
   static void UseOldClipEnd(HDC hDC, CRenderClip& clip);
 };
 
+// Static drawing routines. Rectangles are in window client coordinates; colours are ARGB.
 class CRenderEngine {
  public:
-  // Draws an image descriptor inside the control rectangle. FIXME: images are not drawn yet
-  // (the image cache is not there); the call answers false.
+  // --- images (render_engine_images.cpp) ---
+  // Loaders return a new record (free it with FreeImage) or null.
+  static TImageInfo* LoadImage(STRINGorID bitmap, LPCTSTR type = nullptr, DWORD mask = 0,
+                               int width = 0, int height = 0, DWORD fillcolor = 0,
+                               CPaintManagerUI* pManager = nullptr, HINSTANCE instance = nullptr);
+  static TImageInfo* LoadImage(UINT nID, LPCTSTR type = nullptr, DWORD mask = 0, int width = 0,
+                               int height = 0, DWORD fillcolor = 0,
+                               CPaintManagerUI* pManager = nullptr, HINSTANCE instance = nullptr);
+  // The name is first looked up as an image id of the resource index.
+  static TImageInfo* LoadImage(LPCTSTR pStrImage, LPCTSTR type = nullptr, DWORD mask = 0,
+                               int width = 0, int height = 0, DWORD fillcolor = 0,
+                               CPaintManagerUI* pManager = nullptr, HINSTANCE instance = nullptr);
+  static TImageInfo* LoadImageFromMemory(LPBYTE pData, DWORD dwSize, DWORD mask = 0,
+                                         int width = 0, int height = 0, DWORD fillcolor = 0,
+                                         CPaintManagerUI* pManager = nullptr);
+  // Raw bytes by the skin lookup; the buffer is released with FreeMemory.
+  static DWORD LoadImage2Memory(const STRINGorID& bitmap, LPCTSTR type, LPBYTE& pData,
+                                HINSTANCE instance = nullptr);
+  static void FreeMemory(LPBYTE& pData);
+  static void FreeImage(TImageInfo* bitmap, bool bDelete = true);
+
+  // --- drawing (render_engine_draw.cpp) ---
   static bool DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem,
                               const RECT& rcPaint, LPCTSTR pStrImage, LPCTSTR pStrModify = nullptr,
                               HINSTANCE instance = nullptr);
+  static bool DrawImageInfo(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem,
+                            const RECT& rcPaint, const TDrawInfo* pDrawInfo,
+                            HINSTANCE instance = nullptr);
+  // Nine-grid drawing of the source part rcBmpPart into rc with unstretched corners.
+  static void DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rc, const RECT& rcPaint,
+                        const RECT& rcBmpPart, const RECT& rcCorners, bool bAlpha,
+                        BYTE uFade = 255, bool hole = false, bool xtiled = false,
+                        bool ytiled = false);
   static void DrawColor(HDC hDC, const RECT& rc, DWORD color);
   static void DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD dwSecond, bool bVertical,
                            int nSteps);
@@ -46,6 +78,21 @@ class CRenderEngine {
                        int nStyle = PS_SOLID);
   static void DrawRoundRect(HDC hDC, const RECT& rc, int nSize, int width, int height,
                             DWORD dwPenColor, int nStyle = PS_SOLID);
+  // A 32-bit bottom-up bitmap; *pBits receives its pixels.
+  static HBITMAP CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** pBits);
+
+  // --- text (render_engine_text.cpp) ---
+  static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+                       DWORD dwTextColor, int iFont, UINT uStyle);
+  static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+                       DWORD dwTextColor, int iFont, UINT uStyle, DWORD dwTextBKColor);
+  // Text with inline tags. prcLinks/sLinks hold nLinkRects entries on entry; on return
+  // nLinkRects is the number of links found.
+  static void DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+                           DWORD dwTextColor, RECT* prcLinks, CDuiString* sLinks,
+                           int& nLinkRects, int iFont, UINT uStyle);
+  static SIZE GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont,
+                          UINT uStyle);
 };
 
 }  // namespace Lattice
