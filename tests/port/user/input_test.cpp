@@ -29,7 +29,7 @@ LRESULT CALLBACK CaptionProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return test::RecordingProc(h, m, w, l);
 }
 
-class Input : public ::testing::Test {
+class WmInput : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(Harness::Backend(), nullptr);
@@ -72,7 +72,7 @@ class Input : public ::testing::Test {
   std::vector<HWND> made_;
 };
 
-TEST_F(Input, DoubleClickNeedsClassStyleTimeAndPlace) {
+TEST_F(WmInput, DoubleClickNeedsClassStyleTimeAndPlace) {
   struct Case {
     const char* name;
     const wchar_t* cls;
@@ -101,7 +101,7 @@ TEST_F(Input, DoubleClickNeedsClassStyleTimeAndPlace) {
   }
 }
 
-TEST_F(Input, ThirdClickStartsOver) {
+TEST_F(WmInput, ThirdClickStartsOver) {
   HWND h = Make(kDbl, 100, 100);
   Harness::Click(150, 150);
   Harness::Click(150, 150);
@@ -112,7 +112,7 @@ TEST_F(Input, ThirdClickStartsOver) {
   EXPECT_EQ(Of(h, WM_LBUTTONDBLCLK, WM_LBUTTONDBLCLK).size(), 1u);
 }
 
-TEST_F(Input, ClickOnInactiveWindowActivatesBeforeTheButtonMessage) {
+TEST_F(WmInput, ClickOnInactiveWindowActivatesBeforeTheButtonMessage) {
   HWND a = Make(kPlain, 100, 100);
   HWND b = Make(kPlain, 400, 100);
   ASSERT_EQ(GetActiveWindow(), b);
@@ -138,7 +138,7 @@ TEST_F(Input, ClickOnInactiveWindowActivatesBeforeTheButtonMessage) {
   }
 }
 
-TEST_F(Input, DisabledOwnerGetsNoMouseAndBringsItsPopupForward) {
+TEST_F(WmInput, DisabledOwnerGetsNoMouseAndBringsItsPopupForward) {
   HWND owner = Make(kPlain, 100, 100);
   HWND box = Make(kPlain, 120, 400, owner);
   HWND other = Make(kPlain, 600, 100);
@@ -152,7 +152,7 @@ TEST_F(Input, DisabledOwnerGetsNoMouseAndBringsItsPopupForward) {
   EXPECT_EQ(GetFocus(), box);
 }
 
-TEST_F(Input, CaptureGetsMouseOutsideTheWindow) {
+TEST_F(WmInput, CaptureGetsMouseOutsideTheWindow) {
   HWND h = Make(kPlain, 100, 100);
   Harness::MouseMove(900, 900);
   ASSERT_TRUE(Harness::RunUntilIdle());
@@ -174,7 +174,7 @@ TEST_F(Input, CaptureGetsMouseOutsideTheWindow) {
   CheckSequence({{WM_CAPTURECHANGED}}, {h}, "release capture");
 }
 
-TEST_F(Input, HoverAfterTheDelayAndLeaveWhenThePointerGoes) {
+TEST_F(WmInput, HoverAfterTheDelayAndLeaveWhenThePointerGoes) {
   HWND h = Make(kPlain, 100, 100);
   Harness::MouseMove(150, 150);
   ASSERT_TRUE(Harness::RunUntilIdle());
@@ -199,7 +199,7 @@ TEST_F(Input, HoverAfterTheDelayAndLeaveWhenThePointerGoes) {
   EXPECT_EQ(Of(h, WM_MOUSELEAVE, WM_MOUSELEAVE).size(), 1u);
 }
 
-TEST_F(Input, LeaveWhenMovingToAnotherWindow) {
+TEST_F(WmInput, LeaveWhenMovingToAnotherWindow) {
   HWND a = Make(kPlain, 100, 100);
   HWND b = Make(kPlain, 300, 100);
   Harness::MouseMove(150, 150);
@@ -212,7 +212,7 @@ TEST_F(Input, LeaveWhenMovingToAnotherWindow) {
   CheckSequence({{WM_MOUSELEAVE, 0}, {WM_MOUSEMOVE, 1}}, {a, b}, "leave to other window");
 }
 
-TEST_F(Input, CaptionDragMovesTheWindow) {
+TEST_F(WmInput, CaptionDragMovesTheWindow) {
   HWND h = Make(kCaption, 100, 100);
   Recorder::Get().Clear();
   Harness::MouseMove(150, 110);
@@ -235,7 +235,7 @@ TEST_F(Input, CaptionDragMovesTheWindow) {
   EXPECT_NE(Harness::ScreenPixel(210, 170), port::backend::HeadlessBackend::kDesktopColor);
 }
 
-TEST_F(Input, BorderDragResizesAndRespectsTheMinimumSize) {
+TEST_F(WmInput, BorderDragResizesAndRespectsTheMinimumSize) {
   HWND h = CreateWindowExW(0, kPlain, L"", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, 100, 100, 300, 200,
                            nullptr, nullptr, nullptr, nullptr);
   made_.push_back(h);
@@ -263,7 +263,7 @@ TEST_F(Input, BorderDragResizesAndRespectsTheMinimumSize) {
   EXPECT_EQ(r.bottom, 300);
 }
 
-TEST_F(Input, KeysBecomeCharactersThroughTranslateMessage) {
+TEST_F(WmInput, KeysBecomeCharactersThroughTranslateMessage) {
   HWND h = Make(kPlain, 100, 100);
   ASSERT_EQ(GetFocus(), h);
   Recorder::Get().Clear();
@@ -288,7 +288,7 @@ TEST_F(Input, KeysBecomeCharactersThroughTranslateMessage) {
   EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
-TEST_F(Input, AltF4ClosesTheWindow) {
+TEST_F(WmInput, AltF4ClosesTheWindow) {
   HWND h = Make(kPlain, 100, 100);
   Harness::KeyDown(VK_MENU);
   Harness::KeyDown(VK_F4);
@@ -298,7 +298,7 @@ TEST_F(Input, AltF4ClosesTheWindow) {
   EXPECT_FALSE(IsWindow(h));
 }
 
-TEST_F(Input, WheelGoesToTheFocusWithScreenCoordinates) {
+TEST_F(WmInput, WheelGoesToTheFocusWithScreenCoordinates) {
   HWND h = Make(kPlain, 100, 100);
   Harness::Wheel(150, 160, -WHEEL_DELTA);
   ASSERT_TRUE(Harness::RunUntilIdle());
@@ -308,7 +308,7 @@ TEST_F(Input, WheelGoesToTheFocusWithScreenCoordinates) {
   EXPECT_EQ(wheel[0].lparam, MAKELPARAM(150, 160));
 }
 
-TEST_F(Input, QueueOrderIsPostedInputPaintTimer) {
+TEST_F(WmInput, QueueOrderIsPostedInputPaintTimer) {
   HWND h = Make(kPlain, 100, 100);
   ASSERT_TRUE(Harness::RunUntilIdle());
   Recorder::Get().Clear();

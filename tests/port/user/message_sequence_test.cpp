@@ -11,7 +11,7 @@ namespace {
 
 constexpr wchar_t kClass[] = L"SeqTestClass";
 
-class MessageSequence : public ::testing::Test {
+class WmMessageSequence : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(port::backend::Harness::Backend(), nullptr);
@@ -33,7 +33,7 @@ class MessageSequence : public ::testing::Test {
   std::vector<HWND> created_;
 };
 
-TEST_F(MessageSequence, CreateVisiblePopupActivatesAndFocuses) {
+TEST_F(WmMessageSequence, CreateVisiblePopupActivatesAndFocuses) {
   HWND h = Make(WS_POPUP | WS_VISIBLE);
   CheckSequence({{WM_NCCREATE},
                  {WM_NCCALCSIZE},
@@ -55,7 +55,7 @@ TEST_F(MessageSequence, CreateVisiblePopupActivatesAndFocuses) {
   EXPECT_TRUE(port::backend::Harness::SurfaceVisible(h));
 }
 
-TEST_F(MessageSequence, CreateHiddenOverlappedAsksMinMaxAndGetsFrame) {
+TEST_F(WmMessageSequence, CreateHiddenOverlappedAsksMinMaxAndGetsFrame) {
   HWND h = Make(WS_OVERLAPPEDWINDOW);
   CheckSequence({{WM_GETMINMAXINFO}, {WM_NCCREATE}, {WM_NCCALCSIZE}, {WM_CREATE}, {WM_SIZE}, {WM_MOVE}},
                 {h}, "create hidden overlapped");
@@ -71,7 +71,7 @@ TEST_F(MessageSequence, CreateHiddenOverlappedAsksMinMaxAndGetsFrame) {
   EXPECT_EQ(GetActiveWindow(), nullptr);
 }
 
-TEST_F(MessageSequence, CreateFailsWhenCreateReturnsMinusOne) {
+TEST_F(WmMessageSequence, CreateFailsWhenCreateReturnsMinusOne) {
   static const wchar_t kRefuse[] = L"SeqRefuse";
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
@@ -90,7 +90,7 @@ TEST_F(MessageSequence, CreateFailsWhenCreateReturnsMinusOne) {
   EXPECT_FALSE(IsWindow(made));
 }
 
-TEST_F(MessageSequence, DestroyOwnerDestroysOwnedWindowsFirstAndChildrenInside) {
+TEST_F(WmMessageSequence, DestroyOwnerDestroysOwnedWindowsFirstAndChildrenInside) {
   HWND owner = Make(WS_POPUP | WS_VISIBLE);
   HWND owned = Make(WS_POPUP, 0, owner);
   ShowWindow(owned, SW_SHOWNA);
@@ -125,7 +125,7 @@ TEST_F(MessageSequence, DestroyOwnerDestroysOwnedWindowsFirstAndChildrenInside) 
   EXPECT_EQ(GetFocus(), nullptr);
 }
 
-TEST_F(MessageSequence, ActivationMovesBetweenWindows) {
+TEST_F(WmMessageSequence, ActivationMovesBetweenWindows) {
   HWND a = Make(WS_POPUP | WS_VISIBLE);
   HWND b = Make(WS_POPUP | WS_VISIBLE, 0, nullptr, 500, 100);
   EXPECT_EQ(GetActiveWindow(), b);
@@ -147,7 +147,7 @@ TEST_F(MessageSequence, ActivationMovesBetweenWindows) {
   }
 }
 
-TEST_F(MessageSequence, HidingTheActiveWindowActivatesItsOwner) {
+TEST_F(WmMessageSequence, HidingTheActiveWindowActivatesItsOwner) {
   HWND owner = Make(WS_POPUP | WS_VISIBLE);
   HWND box = Make(WS_POPUP | WS_VISIBLE, 0, owner, 200, 200);
   EXPECT_EQ(GetActiveWindow(), box);
@@ -161,7 +161,7 @@ TEST_F(MessageSequence, HidingTheActiveWindowActivatesItsOwner) {
   EXPECT_EQ(GetFocus(), owner);
 }
 
-TEST_F(MessageSequence, DisabledOwnerCannotTakeFocusOrActivation) {
+TEST_F(WmMessageSequence, DisabledOwnerCannotTakeFocusOrActivation) {
   HWND owner = Make(WS_POPUP | WS_VISIBLE);
   EXPECT_EQ(GetFocus(), owner);
   Recorder::Get().Clear();
@@ -182,7 +182,7 @@ TEST_F(MessageSequence, DisabledOwnerCannotTakeFocusOrActivation) {
   EXPECT_EQ(GetFocus(), owner);
 }
 
-TEST_F(MessageSequence, SentMessagesRunAtOncePostedOnesWait) {
+TEST_F(WmMessageSequence, SentMessagesRunAtOncePostedOnesWait) {
   HWND h = Make(WS_POPUP);
   Recorder::Get().Clear();
   PostMessageW(h, WM_APP + 1, 0, 0);
@@ -193,7 +193,7 @@ TEST_F(MessageSequence, SentMessagesRunAtOncePostedOnesWait) {
   CheckSequence({{WM_APP + 2}, {WM_APP + 1}}, {h}, "sent before posted");
 }
 
-TEST_F(MessageSequence, MinimizeMaximizeRestore) {
+TEST_F(WmMessageSequence, MinimizeMaximizeRestore) {
   HWND h = Make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   RECT normal;
   GetWindowRect(h, &normal);
@@ -228,7 +228,7 @@ TEST_F(MessageSequence, MinimizeMaximizeRestore) {
   EXPECT_TRUE(EqualRect(&wr, &normal));
 }
 
-TEST_F(MessageSequence, CloseThroughSystemCommandDestroys) {
+TEST_F(WmMessageSequence, CloseThroughSystemCommandDestroys) {
   HWND h = Make(WS_POPUP | WS_VISIBLE);
   Recorder::Get().Clear();
   SendMessageW(h, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -243,7 +243,7 @@ TEST_F(MessageSequence, CloseThroughSystemCommandDestroys) {
 
 namespace {
 
-TEST(Queue, PeekFiltersAndLeavesMessagesWhenAsked) {
+TEST(WmQueue, PeekFiltersAndLeavesMessagesWhenAsked) {
   ASSERT_NE(port::backend::Harness::Backend(), nullptr);
   test::RegisterRecordingClass(L"QueuePeekClass");
   HWND a = CreateWindowExW(0, L"QueuePeekClass", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -270,7 +270,7 @@ TEST(Queue, PeekFiltersAndLeavesMessagesWhenAsked) {
   DestroyWindow(b);
 }
 
-TEST(Queue, TimersRepeatUntilKilledAndCallTheirProcedure) {
+TEST(WmQueue, TimersRepeatUntilKilledAndCallTheirProcedure) {
   static int calls = 0;
   UINT_PTR id = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++calls; });
   ASSERT_NE(id, 0u);

@@ -47,7 +47,7 @@ uint32_t Bgra(COLORREF c) {
   return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
-class Paint : public ::testing::Test {
+class WmPaint : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(Harness::Backend(), nullptr);
@@ -73,7 +73,7 @@ class Paint : public ::testing::Test {
   std::vector<HWND> made_;
 };
 
-TEST_F(Paint, ManyInvalidationsGiveOnePaintOfTheirUnion) {
+TEST_F(WmPaint, ManyInvalidationsGiveOnePaintOfTheirUnion) {
   HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 100, 100, 400, 300);
   ASSERT_TRUE(Harness::RunUntilIdle());
   EXPECT_EQ(g_log.paints, 1);
@@ -94,7 +94,7 @@ TEST_F(Paint, ManyInvalidationsGiveOnePaintOfTheirUnion) {
   EXPECT_FALSE(GetUpdateRect(h, &update, FALSE));
 }
 
-TEST_F(Paint, ValidatedOrHiddenWindowsAreNotPainted) {
+TEST_F(WmPaint, ValidatedOrHiddenWindowsAreNotPainted) {
   HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 100, 100, 200, 200);
   ASSERT_TRUE(Harness::RunUntilIdle());
   g_log = PaintLog{};
@@ -125,7 +125,7 @@ TEST_F(Paint, ValidatedOrHiddenWindowsAreNotPainted) {
   EXPECT_TRUE(EqualRect(&g_log.last, &all));
 }
 
-TEST_F(Paint, PaintedPixelsReachTheScreenInZOrder) {
+TEST_F(WmPaint, PaintedPixelsReachTheScreenInZOrder) {
   g_log.fill = RGB(10, 200, 30);
   HWND below = Make(WS_POPUP | WS_VISIBLE, 0, 100, 100, 200, 200);
   ASSERT_TRUE(Harness::RunUntilIdle());
@@ -141,7 +141,7 @@ TEST_F(Paint, PaintedPixelsReachTheScreenInZOrder) {
   (void)above;
 }
 
-TEST_F(Paint, WindowRegionClipsWhatIsShownAndHit) {
+TEST_F(WmPaint, WindowRegionClipsWhatIsShownAndHit) {
   HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 100, 100, 200, 200);
   ASSERT_TRUE(Harness::RunUntilIdle());
   ASSERT_NE(SetWindowRgn(h, CreateRectRgn(0, 0, 100, 200), TRUE), 0);
@@ -158,7 +158,7 @@ TEST_F(Paint, WindowRegionClipsWhatIsShownAndHit) {
   DeleteObject(copy);
 }
 
-TEST_F(Paint, LayeredWindowIsBlendedOverWhatIsBelow) {
+TEST_F(WmPaint, LayeredWindowIsBlendedOverWhatIsBelow) {
   HWND h = Make(WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, 300, 300, 4, 4);
   BITMAPINFO bi{};
   bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -192,7 +192,7 @@ TEST_F(Paint, LayeredWindowIsBlendedOverWhatIsBelow) {
   DeleteObject(bmp);
 }
 
-TEST_F(Paint, OwnedShadowCanSitDirectlyBehindItsOwner) {
+TEST_F(WmPaint, OwnedShadowCanSitDirectlyBehindItsOwner) {
   g_log.fill = RGB(1, 2, 3);
   HWND owner = Make(WS_POPUP | WS_VISIBLE, 0, 100, 100, 200, 200);
   ASSERT_TRUE(Harness::RunUntilIdle());
@@ -226,7 +226,7 @@ TEST_F(Paint, OwnedShadowCanSitDirectlyBehindItsOwner) {
   DeleteObject(bmp);
 }
 
-TEST_F(Paint, DcKeptFromGetDcStillShowsAfterAResize) {
+TEST_F(WmPaint, DcKeptFromGetDcStillShowsAfterAResize) {
   HWND h = Make(WS_POPUP | WS_VISIBLE, 0, 100, 100, 100, 100);
   ASSERT_TRUE(Harness::RunUntilIdle());
   HDC kept = GetDC(h);

@@ -47,7 +47,7 @@ HWND MakeWindow() {
 
 namespace {
 
-TEST(Threads, EightPostersLoseNothingAndKeepTheirOrder) {
+TEST(WmThreads, EightPostersLoseNothingAndKeepTheirOrder) {
   constexpr int kThreads = 8;
   constexpr uint32_t kEach = 100000;
   HWND h = MakeWindow();
@@ -77,7 +77,7 @@ TEST(Threads, EightPostersLoseNothingAndKeepTheirOrder) {
   DestroyWindow(h);
 }
 
-TEST(Threads, SendFromAnotherThreadRunsOnTheOwnerAndServesSendsMeanwhile) {
+TEST(WmThreads, SendFromAnotherThreadRunsOnTheOwnerAndServesSendsMeanwhile) {
   HWND h = MakeWindow();
   ASSERT_NE(h, nullptr);
   const auto owner = std::this_thread::get_id();
@@ -129,7 +129,7 @@ TEST(Threads, SendFromAnotherThreadRunsOnTheOwnerAndServesSendsMeanwhile) {
   DestroyWindow(h);
 }
 
-TEST(Threads, WaitingInGetMessageCostsNoCpu) {
+TEST(WmThreads, WaitingInGetMessageCostsNoCpu) {
   // Create the queue (and a window) first so set-up costs are not measured.
   HWND h = MakeWindow();
   ASSERT_NE(h, nullptr);
@@ -154,7 +154,7 @@ TEST(Threads, WaitingInGetMessageCostsNoCpu) {
   DestroyWindow(h);
 }
 
-TEST(Threads, QuitEndsTheLoopWithItsCode) {
+TEST(WmThreads, QuitEndsTheLoopWithItsCode) {
   PostMessageW(nullptr, WM_APP, 0, 0);
   PostQuitMessage(3);
   MSG msg;

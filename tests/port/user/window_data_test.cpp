@@ -22,7 +22,7 @@ LRESULT CALLBACK OtherProc(HWND h, UINT m, WPARAM w, LPARAM l) {
   return CallWindowProcW(PlainProc, h, m, w, l);
 }
 
-class WindowData : public ::testing::Test {
+class WmWindowData : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(Harness::Backend(), nullptr);
@@ -36,7 +36,7 @@ class WindowData : public ::testing::Test {
   }
 };
 
-TEST_F(WindowData, ClassesRegisterOnceAndDescribeThemselves) {
+TEST_F(WmWindowData, ClassesRegisterOnceAndDescribeThemselves) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
   wc.lpfnWndProc = PlainProc;
@@ -64,7 +64,7 @@ TEST_F(WindowData, ClassesRegisterOnceAndDescribeThemselves) {
   EXPECT_FALSE(GetClassInfoExW(nullptr, kDataClass, &info));
 }
 
-TEST_F(WindowData, LongsPropsAndSubclassing) {
+TEST_F(WmWindowData, LongsPropsAndSubclassing) {
   int param = 5;
   static void* seen_param = nullptr;
   static const wchar_t kCp[] = L"CreateParamClass";
@@ -119,7 +119,7 @@ TEST_F(WindowData, LongsPropsAndSubclassing) {
   EXPECT_FALSE(GetWindowRect(h, &r));
 }
 
-TEST_F(WindowData, ChildCoordinatesAndRelations) {
+TEST_F(WmWindowData, ChildCoordinatesAndRelations) {
   HWND parent = CreateWindowExW(0, kDataClass, L"", WS_POPUP | WS_VISIBLE, 200, 100, 400, 300,
                                 nullptr, nullptr, nullptr, nullptr);
   HWND child = CreateWindowExW(0, kDataClass, L"", WS_CHILD | WS_VISIBLE, 20, 30, 50, 40, parent,
@@ -146,7 +146,7 @@ TEST_F(WindowData, ChildCoordinatesAndRelations) {
   Harness::RunUntilIdle();
 }
 
-TEST(Rects, HelpersBehaveLikeWindows) {
+TEST(WmRects, HelpersBehaveLikeWindows) {
   struct Case {
     RECT a, b;
     BOOL intersects;
@@ -175,7 +175,7 @@ TEST(Rects, HelpersBehaveLikeWindows) {
   EXPECT_TRUE(IsRectEmpty(&backwards));
 }
 
-TEST(Monitors, WorkAreaAndASecondScreen) {
+TEST(WmMonitors, WorkAreaAndASecondScreen) {
   ASSERT_NE(Harness::Backend(), nullptr);
   RECT work;
   ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
@@ -209,7 +209,7 @@ TEST(Monitors, WorkAreaAndASecondScreen) {
   Harness::SetScreens({primary});
 }
 
-TEST(Tooltip, KeepsToolsAndSettings) {
+TEST(WmTooltip, KeepsToolsAndSettings) {
   ASSERT_NE(Harness::Backend(), nullptr);
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
   EXPECT_TRUE(InitCommonControlsEx(&icc));
@@ -250,7 +250,7 @@ TEST(Tooltip, KeepsToolsAndSettings) {
   EXPECT_FALSE(IsWindow(tip));
 }
 
-TEST(RegisteredMessages, SameNameSameIdInEveryProcess) {
+TEST(WmRegisteredMessages, SameNameSameIdInEveryProcess) {
   UINT id = RegisterWindowMessageW(L"mervox Vexla for iOS test");
   ASSERT_GE(id, 0xC000u);
   ASSERT_LE(id, 0xFFFFu);
@@ -274,7 +274,7 @@ TEST(RegisteredMessages, SameNameSameIdInEveryProcess) {
   EXPECT_EQ(there, id);
 }
 
-TEST(Broadcast, ReachesTheTopLevelWindowsOfAnotherProcess) {
+TEST(WmBroadcast, ReachesTheTopLevelWindowsOfAnotherProcess) {
   ASSERT_NE(Harness::Backend(), nullptr);
   static UINT msg = RegisterWindowMessageW(L"broadcast test message");
   static WPARAM got = 0;
@@ -303,7 +303,7 @@ TEST(Broadcast, ReachesTheTopLevelWindowsOfAnotherProcess) {
   DestroyWindow(h);
 }
 
-TEST(Journal, OneLinePerRequestReadBack) {
+TEST(HeadlessJournal, OneLinePerRequestReadBack) {
   std::string path = std::string(LATTICE_BINARY_DIR) + "/journal-test.txt";
   std::remove(path.c_str());
   setenv("LATTICE_JOURNAL", path.c_str(), 1);
@@ -317,7 +317,7 @@ TEST(Journal, OneLinePerRequestReadBack) {
   EXPECT_EQ(lines[1], (std::vector<std::wstring>{L"MessageBox", L"line1\nline2\\"}));
 }
 
-TEST(Snapshot, ScreenPngIsWritten) {
+TEST(HeadlessSnapshot, ScreenPngIsWritten) {
   ASSERT_NE(Harness::Backend(), nullptr);
   std::string path = std::string(LATTICE_BINARY_DIR) + "/headless-screen.png";
   std::remove(path.c_str());
