@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ui/core/control_factory.h"
 #include "ui/core/resource_manager.h"
 
 namespace Lattice {
@@ -27,9 +28,11 @@ std::vector<CPaintManagerUI*>& CPaintManagerUI::Managers() {
   return managers;
 }
 
-void CPaintManagerUI::Init(HWND hWnd, LPCTSTR /*pstrName*/) {
+void CPaintManagerUI::Init(HWND hWnd, LPCTSTR pstrName) {
+  ResetWindowResources(pstrName);
   if (hWnd == NULL || hWnd == m_hWndPaint) return;
   m_hWndPaint = hWnd;
+  m_PaintDC.Reset(hWnd);
   auto& managers = Managers();
   if (std::find(managers.begin(), managers.end(), this) == managers.end())
     managers.push_back(this);
@@ -85,6 +88,9 @@ void CPaintManagerUI::Term() {
   // FIXME: shared fonts, images, styles and default attribute lists, the control factory and the
   // language string table are released here once they exist.
   CResourceManager::Release();
+  CControlFactory::Release();
+  CLangManagerUI::ReleaseStringTable();
+  ReleaseSharedResources();
   CloseResourceZip();
 }
 

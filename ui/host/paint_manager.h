@@ -3,17 +3,25 @@
 // that the message loops consult before dispatching.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include "port/win32.h"
 #include "ui/core/dui_string.h"
+#include "ui/core/lang_manager.h"
 #include "ui/core/std_ptr_array.h"
+#include "ui/core/std_string_ptr_map.h"
+#include "ui/host/dpi.h"
+#include "ui/host/res_info.h"
 #include "ui/host/ui_events.h"
 
 namespace Lattice {
 
 class CControlUI;
+
+// A plug-in's control creation function (by tag name); no plug-ins are loaded by this system.
+using LPCREATECONTROL = CControlUI* (*)(LPCTSTR pstrType);
 
 class CPaintManagerUI {
  public:
@@ -58,6 +66,101 @@ class CPaintManagerUI {
   bool TranslateAccelerator(LPMSG pMsg);
   bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
 
+  // --- window preparation, names and window settings (paint_manager_styles.cpp) ---
+  HDC GetPaintDC() const { return m_PaintDC.hDC; }
+  LPCTSTR GetName() const { return m_sName; }
+  bool InitControls(CControlUI* pControl, CControlUI* pParent = NULL);
+  CControlUI* FindControl(LPCTSTR pstrName) const;
+  CLangManagerUI* GetLangManager();
+  static CStdPtrArray* GetPlugins();
+  SIZE GetInitSize();
+  void SetInitSize(int cx, int cy);
+  RECT& GetSizeBox() { return m_rcSizeBox; }
+  void SetSizeBox(RECT& rcSizeBox) { m_rcSizeBox = rcSizeBox; }
+  RECT& GetCaptionRect() { return m_rcCaption; }
+  void SetCaptionRect(RECT& rcCaption) { m_rcCaption = rcCaption; }
+  SIZE GetRoundCorner() const { return m_szRoundCorner; }
+  void SetRoundCorner(int cx, int cy) { m_szRoundCorner = {cx, cy}; }
+  SIZE GetMinInfo() const { return m_szMinWindow; }
+  void SetMinInfo(int cx, int cy) { m_szMinWindow = {cx, cy}; }
+  SIZE GetMaxInfo() const { return m_szMaxWindow; }
+  void SetMaxInfo(int cx, int cy) { m_szMaxWindow = {cx, cy}; }
+  bool IsShowUpdateRect() const { return m_bShowUpdateRect; }
+  void SetShowUpdateRect(bool show) { m_bShowUpdateRect = show; }
+  BYTE GetOpacity() const { return m_nOpacity; }
+  void SetOpacity(BYTE nOpacity);
+  bool IsLayered() const { return m_bLayered; }
+  void SetLayered(bool bLayered);
+  void SetLayeredOpacity(BYTE nOpacity);
+  RECT& GetLayeredInset() { return m_rcLayeredInset; }
+  void SetLayeredInset(RECT& rcLayeredInset);
+  LPCTSTR GetLayeredImage() const { return m_sLayeredImage; }
+  void SetLayeredImage(LPCTSTR pstrImage);
+  bool IsLayeredChanged() const { return m_bLayeredChanged; }
+  bool IsInitWindowParameter() const { return m_bIsInitWindowParameter; }
+  void SetInitWindowParameter(bool bInit) { m_bIsInitWindowParameter = bInit; }
+  bool IsUseGdiplusText() const { return m_bUseGdiplusText; }
+  void SetUseGdiplusText(bool bUse) { m_bUseGdiplusText = bUse; }
+  int GetGdiplusTextRenderingHint() const { return m_trh; }
+  void SetGdiplusTextRenderingHint(int trh) { m_trh = trh; }
+  int GetHoverTime() const { return m_iHoverTime; }
+  void SetHoverTime(int iTime) { m_iHoverTime = iTime; }
+  bool IsNoActivate() const { return m_bNoActivate; }
+  void SetNoActivate(bool bNoActivate) { m_bNoActivate = bNoActivate; }
+
+  // Default attribute lists, styles and default colours (paint_manager_styles.cpp). Lookups try
+  // the window's set, then the shared one.
+  bool IsForceUseSharedRes() const { return m_bForceUseSharedRes; }
+  void SetForceUseSharedRes(bool bForce) { m_bForceUseSharedRes = bForce; }
+  void AddDefaultAttributeList(LPCTSTR pStrControlName, LPCTSTR pStrControlAttrList,
+                               bool bShared = false);
+  LPCTSTR GetDefaultAttributeList(LPCTSTR pStrControlName) const;
+  bool RemoveDefaultAttributeList(LPCTSTR pStrControlName, bool bShared = false);
+  void RemoveAllDefaultAttributeList(bool bShared = false);
+  void AddStyle(LPCTSTR pName, LPCTSTR pStyle, bool bShared = false);
+  LPCTSTR GetStyle(LPCTSTR pName) const;
+  bool RemoveStyle(LPCTSTR pName, bool bShared = false);
+  void RemoveAllStyle(bool bShared = false);
+  DWORD GetDefaultDisabledColor() const { return m_ResInfo.m_dwDefaultDisabledColor; }
+  void SetDefaultDisabledColor(DWORD dwColor, bool bShared = false);
+  DWORD GetDefaultFontColor() const { return m_ResInfo.m_dwDefaultFontColor; }
+  void SetDefaultFontColor(DWORD dwColor, bool bShared = false);
+  DWORD GetDefaultLinkFontColor() const { return m_ResInfo.m_dwDefaultLinkFontColor; }
+  void SetDefaultLinkFontColor(DWORD dwColor, bool bShared = false);
+  DWORD GetDefaultLinkHoverFontColor() const { return m_ResInfo.m_dwDefaultLinkHoverFontColor; }
+  void SetDefaultLinkHoverFontColor(DWORD dwColor, bool bShared = false);
+  DWORD GetDefaultSelectedBkColor() const { return m_ResInfo.m_dwDefaultSelectedBkColor; }
+  void SetDefaultSelectedBkColor(DWORD dwColor, bool bShared = false);
+
+  // Fonts and DPI (paint_manager_fonts.cpp).
+  HFONT AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
+                bool bItalic, bool bShared = false);
+  void SetDefaultFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                      bool bShared = false);
+  void AddFontArray(LPCTSTR pstrPath);
+  HFONT GetFont(int id);
+  HFONT GetFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
+  int GetFontIndex(HFONT hFont, bool bShared = false);
+  int GetFontIndex(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
+                   bool bShared = false);
+  TFontInfo* GetFontInfo(int id);
+  TFontInfo* GetFontInfo(HFONT hFont);
+  TFontInfo* GetFontInfo(int iIndex, bool bShared);
+  TFontInfo* GetDefaultFontInfo();
+  DWORD GetCustomFontCount(bool bShared = false) const;
+  void RemoveFont(HFONT hFont, bool bShared = false);
+  void RemoveFont(int id, bool bShared = false);
+  void RemoveAllFonts(bool bShared = false);
+  CDPI* GetDPIObj();
+  void SetDPI(int iDPI);
+  static void SetAllDPI(int iDPI);
+  void ResetDPIAssets();
+  void RebuildFont(TFontInfo* pFontInfo);
+
+  // Designer mode of the markup builder; off in this system.
+  static int UIDESIGNMODE;
+  static int UIDESIGNPREVIEW;
+
   // --- process-wide settings ---
   static HINSTANCE GetInstance();
   static CDuiString GetInstancePath();
@@ -99,6 +202,51 @@ class CPaintManagerUI {
 
  private:
   HWND m_hWndPaint = NULL;
+
+  // Resource side. The window's device context is released when the manager goes.
+  struct TWindowDC {
+    HWND hWnd = NULL;
+    HDC hDC = NULL;
+    TWindowDC() = default;
+    TWindowDC(const TWindowDC&) = delete;
+    TWindowDC& operator=(const TWindowDC&) = delete;
+    ~TWindowDC() { Reset(NULL); }
+    void Reset(HWND hWndNew) {
+      if (hDC != NULL) ::ReleaseDC(hWnd, hDC);
+      hWnd = hWndNew;
+      hDC = hWndNew != NULL ? ::GetDC(hWndNew) : NULL;
+    }
+  };
+  static TResInfo& SharedResInfo();
+  static void ReleaseSharedResources();
+  void ResetWindowResources(LPCTSTR pstrName);
+  TFontInfo* MakeFontInfo(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
+                          bool bItalic, bool bAddWeight);
+  void MeasureFont(TFontInfo* pFontInfo);
+  TWindowDC m_PaintDC;
+  CDuiString m_sName;
+  TResInfo m_ResInfo{&SharedResInfo()};  // copies the shared default colours
+  bool m_bForceUseSharedRes = false;
+  CStdStringPtrMap m_mNameHash;  // control name -> control (not owned)
+  std::unique_ptr<CLangManagerUI> m_pLangManager;
+  std::unique_ptr<CDPI> m_pDPI;
+  SIZE m_szInitWindowSize = {0, 0};
+  RECT m_rcSizeBox = {0, 0, 0, 0};
+  RECT m_rcCaption = {0, 0, 0, 0};
+  SIZE m_szRoundCorner = {0, 0};
+  SIZE m_szMinWindow = {0, 0};
+  SIZE m_szMaxWindow = {0, 0};
+  bool m_bShowUpdateRect = false;
+  BYTE m_nOpacity = 0xFF;
+  bool m_bLayered = false;
+  bool m_bLayeredChanged = false;
+  RECT m_rcLayeredInset = {0, 0, 0, 0};
+  CDuiString m_sLayeredImage;
+  bool m_bIsInitWindowParameter = false;
+  bool m_bUseGdiplusText = false;
+  int m_trh = 0;
+  int m_iHoverTime = 400;
+  bool m_bNoActivate = false;
 
   // Control-facing state. The focus pointers are plain references into the tree, cleared by
   // ReapObjects; timer records and delayed-cleanup controls are owned here.

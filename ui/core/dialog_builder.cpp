@@ -1,0 +1,340 @@
+#include "ui/core/dialog_builder.h"
+
+#include <cwchar>
+#include <cwctype>
+
+#include "ui/controls/container.h"
+#include "ui/controls/control.h"
+#include "ui/core/control_factory.h"
+#include "ui/core/lang_manager.h"
+#include "ui/core/resource_manager.h"
+#include "ui/host/paint_manager.h"
+
+namespace Lattice {
+
+namespace {
+
+bool Same(LPCTSTR a, LPCTSTR b) {
+  for (;; ++a, ++b) {
+    if (std::towlower(static_cast<wint_t>(*a)) != std::towlower(static_cast<wint_t>(*b)))
+      return false;
+    if (*a == L'\0') return true;
+  }
+}
+
+bool IsResourceTag(LPCTSTR tag) {
+  return Same(tag, L"Image") || Same(tag, L"Font") || Same(tag, L"Default") ||
+         Same(tag, L"Style") || Same(tag, L"Import");
+}
+
+bool IsShadowSetting(LPCTSTR name) {
+  static constexpr LPCTSTR kPrefix = L"shadow";
+  for (int i = 0; kPrefix[i] != L'\0'; ++i) {
+    if (static_cast<wchar_t>(std::towlower(static_cast<wint_t>(name[i]))) != kPrefix[i])
+      return Same(name, L"showshadow");
+  }
+  return true;
+}
+
+// The shadow is reached only when the manager offers one.
+template <typename Manager>
+void ApplyShadowSetting(Manager* pManager, LPCTSTR name, const CXmlAttributeUI& attr) {
+  if constexpr (requires { pManager->GetShadow(); }) {
+    auto* shadow = pManager->GetShadow();
+    if (shadow == nullptr) return;
+    if (Same(name, L"shadowsize")) {
+      shadow->SetSize(attr.as_int());
+    } else if (Same(name, L"shadowsharpness")) {
+      shadow->SetSharpness(attr.as_int());
+    } else if (Same(name, L"shadowdarkness")) {
+      shadow->SetDarkness(attr.as_int());
+    } else if (Same(name, L"shadowposition")) {
+      const CDuiSize sz = attr.as_size();
+      shadow->SetPosition(sz.cx, sz.cy);
+    } else if (Same(name, L"shadowcolor")) {
+      shadow->SetColor(attr.as_uicolor());
+    } else if (Same(name, L"shadowcorner")) {
+      shadow->SetShadowCorner(attr.as_rect());
+    } else if (Same(name, L"shadowimage")) {
+      shadow->SetImage(attr.as_string());
+    } else if (Same(name, L"showshadow")) {
+      shadow->ShowShadow(attr.as_bool());
+    }
+  } else {
+    (void)pManager;
+    (void)name;
+    (void)attr;
+  }
+}
+
+template <typename Control>
+void SetExtraParent(Control* pControl, Control* pParent) {
+  if constexpr (requires { pControl->SetExtraParent(pParent); }) {
+    pControl->SetExtraParent(pParent);
+  } else {
+    (void)pControl;
+    (void)pParent;
+  }
+}
+
+}  // namespace
+
+CControlUI* CDialogBuilder::Create(STRINGorID xml, LPCTSTR type, IDialogBuilderCallback* pCallback,
+                                   CPaintManagerUI* pManager, CControlUI* pParent) {
+  CDuiString name;
+  if (xml.IsId()) {
+    TCHAR id[16] = {};
+    std::swprintf(id, 16, L"%u", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(xml.m_lpstr)));
+    name = id;
+    if (!m_xml.load_resource(xml, type, m_instance)) return nullptr;
+    m_pstrtype = type;
+  } else {
+    if (xml.m_lpstr == nullptr) return nullptr;
+    name = xml.m_lpstr;
+    if (name.GetAt(0) != L'<') {
+      LPCTSTR mapped = CResourceManager::GetInstance()->GetXmlPath(name);
+      if (mapped != nullptr && mapped[0] != L'\0') name = mapped;
+    }
+    const bool loaded = name.GetAt(0) == L'<' ? m_xml.load_string(name) : m_xml.load_file(name);
+    if (!loaded) return nullptr;
+  }
+  CLangPackageUI* package =
+      pManager != nullptr ? pManager->GetLangManager()->AddPackage(name) : nullptr;
+  return Create(pCallback, pManager, pParent, package);
+}
+
+CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager,
+                                   CControlUI* pParent, CLangPackageUI* pLangPackage) {
+  m_pCallback = pCallback;
+  const CXmlNodeUI root = m_xml.document_element();
+  if (root.empty()) return nullptr;
+  if (pManager != nullptr) {
+    ApplyResources(root, pManager);
+    if (Same(root.name(), L"Window") && pManager->GetPaintWindow() != NULL &&
+        !pManager->IsInitWindowParameter()) {
+      ApplyWindowSettings(root, pManager);
+      pManager->SetInitWindowParameter(true);
+    }
+  }
+  return Parse(root, pParent, pManager, pLangPackage);
+}
+
+void CDialogBuilder::ApplyResources(const CXmlNodeUI& root, CPaintManagerUI* pManager) {
+  for (CXmlNodeUI node = root.first_child(); !node.empty(); node = node.next_sibling()) {
+    if (node.type() != node_element) continue;
+    LPCTSTR tag = node.name();
+    if (Same(tag, L"Font")) {
+      int id = -1, size = 12;
+      LPCTSTR face = L"";
+      bool bold = false, underline = false, italic = false, isDefault = false, shared = false;
+      for (CXmlAttributeUI a = node.first_attribute(); !a.empty(); a = a.next_attribute()) {
+        LPCTSTR n = a.name();
+        if (Same(n, L"id")) id = a.as_int(-1);
+        else if (Same(n, L"name")) face = a.value();
+        else if (Same(n, L"size")) size = a.as_int(12);
+        else if (Same(n, L"bold")) bold = a.as_bool();
+        else if (Same(n, L"underline")) underline = a.as_bool();
+        else if (Same(n, L"italic")) italic = a.as_bool();
+        else if (Same(n, L"default")) isDefault = a.as_bool();
+        else if (Same(n, L"shared")) shared = a.as_bool();
+      }
+      if (id < 0) continue;  // not even a default font without an id
+      pManager->AddFont(id, face, size, bold, underline, italic, shared);
+      if (isDefault) pManager->SetDefaultFont(face, size, bold, underline, italic, shared);
+    } else if (Same(tag, L"Image")) {
+      // FIXME: hand the image to the paint manager's image cache once it has one; images named
+      // here are loaded on first use meanwhile.
+    } else if (Same(tag, L"Default") || Same(tag, L"Style")) {
+      LPCTSTR name = L"";
+      LPCTSTR value = L"";
+      bool shared = false;
+      for (CXmlAttributeUI a = node.first_attribute(); !a.empty(); a = a.next_attribute()) {
+        LPCTSTR n = a.name();
+        if (Same(n, L"name")) name = a.value();
+        else if (Same(n, L"value")) value = a.value();
+        else if (Same(n, L"shared")) shared = a.as_bool();
+      }
+      if (name[0] == L'\0') continue;
+      if (Same(tag, L"Default")) pManager->AddDefaultAttributeList(name, value, shared);
+      else pManager->AddStyle(name, value, shared);
+    } else if (Same(tag, L"Import")) {
+      for (CXmlAttributeUI a = node.first_attribute(); !a.empty(); a = a.next_attribute()) {
+        if (Same(a.name(), L"fontfile") && a.value()[0] != L'\0') pManager->AddFontArray(a.value());
+      }
+    }
+  }
+}
+
+void CDialogBuilder::ApplyWindowSettings(const CXmlNodeUI& root, CPaintManagerUI* pManager) {
+  for (CXmlAttributeUI a = root.first_attribute(); !a.empty(); a = a.next_attribute()) {
+    LPCTSTR n = a.name();
+    if (Same(n, L"size")) {
+      const CDuiSize sz = a.as_size();
+      pManager->SetInitSize(pManager->GetDPIObj()->Scale(sz.cx), pManager->GetDPIObj()->Scale(sz.cy));
+    } else if (Same(n, L"sizebox")) {
+      RECT rc = a.as_rect();
+      pManager->SetSizeBox(rc);
+    } else if (Same(n, L"caption")) {
+      RECT rc = a.as_rect();
+      pManager->SetCaptionRect(rc);
+    } else if (Same(n, L"roundcorner")) {
+      const CDuiSize sz = a.as_size();
+      pManager->SetRoundCorner(sz.cx, sz.cy);
+    } else if (Same(n, L"mininfo")) {
+      const CDuiSize sz = a.as_size();
+      pManager->SetMinInfo(sz.cx, sz.cy);
+    } else if (Same(n, L"maxinfo")) {
+      const CDuiSize sz = a.as_size();
+      pManager->SetMaxInfo(sz.cx, sz.cy);
+    } else if (Same(n, L"showdirty")) {
+      pManager->SetShowUpdateRect(a.as_bool());
+    } else if (Same(n, L"opacity") || Same(n, L"alpha")) {
+      pManager->SetOpacity(static_cast<BYTE>(a.as_int() & 0xFF));
+    } else if (std::wcscmp(n, L"layeredopacity") == 0) {
+      pManager->SetLayeredOpacity(static_cast<BYTE>(a.as_int() & 0xFF));
+    } else if (std::wcscmp(n, L"layered") == 0 || std::wcscmp(n, L"bktrans") == 0) {
+      pManager->SetLayered(a.as_bool());
+    } else if (std::wcscmp(n, L"layeredimage") == 0) {
+      pManager->SetLayered(true);
+      pManager->SetLayeredImage(a.value());
+    } else if (std::wcscmp(n, L"noactivate") == 0) {
+      pManager->SetNoActivate(a.as_bool());
+    } else if (Same(n, L"disabledfontcolor")) {
+      pManager->SetDefaultDisabledColor(a.as_uicolor(), false);
+    } else if (Same(n, L"defaultfontcolor")) {
+      pManager->SetDefaultFontColor(a.as_uicolor(), false);
+    } else if (Same(n, L"linkfontcolor")) {
+      pManager->SetDefaultLinkFontColor(a.as_uicolor(), false);
+    } else if (Same(n, L"linkhoverfontcolor")) {
+      pManager->SetDefaultLinkHoverFontColor(a.as_uicolor(), false);
+    } else if (Same(n, L"selectedcolor")) {
+      pManager->SetDefaultSelectedBkColor(a.as_uicolor(), false);
+    } else if (IsShadowSetting(n)) {
+      ApplyShadowSetting(pManager, n, a);
+    } else if (Same(n, L"gdiplustext")) {
+      pManager->SetUseGdiplusText(a.as_bool());
+    } else if (Same(n, L"textrenderinghint")) {
+      pManager->SetGdiplusTextRenderingHint(a.as_int());
+    } else if (Same(n, L"tooltiphovertime")) {
+      pManager->SetHoverTime(a.as_int());
+    }
+  }
+}
+
+void CDialogBuilder::ParseInclude(const CXmlNodeUI& node, CControlUI* pParent,
+                                  CPaintManagerUI* pManager, CControlUI*& pReturn) {
+  LPCTSTR source = L"";
+  int count = 1;
+  for (CXmlAttributeUI a = node.first_attribute(); !a.empty(); a = a.next_attribute()) {
+    if (Same(a.name(), L"source")) source = a.value();
+    else if (Same(a.name(), L"count")) count = a.as_int(1);
+  }
+  if (source[0] == L'\0' || count < 1) return;
+  for (int i = 0; i < count; ++i) {
+    CDialogBuilder builder;
+    builder.SetInstance(m_instance);
+    CControlUI* included =
+        !m_pstrtype.IsEmpty()
+            ? builder.Create(STRINGorID(static_cast<UINT>(std::wcstoul(source, nullptr, 10))),
+                             m_pstrtype, m_pCallback, pManager, pParent)
+            : builder.Create(source, NULL, m_pCallback, pManager, pParent);
+    // Without a parent nobody else owns what the include yields: it becomes this level's result
+    // when there is none yet, else it is dropped.
+    if (pParent == nullptr && included != nullptr) {
+      if (pReturn == nullptr) pReturn = included;
+      else delete included;
+    }
+  }
+}
+
+CControlUI* CDialogBuilder::CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrClass,
+                                         CPaintManagerUI* pManager) {
+  const CDuiString className = CDuiString(L"C") + pstrClass + L"UI";
+  CControlUI* pControl = CControlFactory::GetInstance()->CreateControl(className);
+  if (pControl == nullptr && pManager != nullptr) {
+    CStdPtrArray* plugins = CPaintManagerUI::GetPlugins();
+    for (int i = 0; pControl == nullptr && i < plugins->GetSize(); ++i) {
+      auto create = reinterpret_cast<LPCREATECONTROL>(plugins->GetAt(i));
+      if (create != nullptr) pControl = create(pstrClass);
+    }
+  }
+  if (pControl == nullptr && m_pCallback != nullptr) pControl = m_pCallback->CreateControl(pstrClass);
+  if (pControl == nullptr &&
+      (CPaintManagerUI::UIDESIGNMODE != 0 || CPaintManagerUI::UIDESIGNPREVIEW != 0)) {
+    const CXmlAttributeUI base = node.attribute(L"custombasedfrom");
+    if (!base.empty())
+      pControl = CControlFactory::GetInstance()->CreateControl(CDuiString(L"C") + base.value() + L"UI");
+  }
+  return pControl;
+}
+
+CControlUI* CDialogBuilder::Parse(const CXmlNodeUI& parent, CControlUI* pParent,
+                                  CPaintManagerUI* pManager, CLangPackageUI* pLangPackage) {
+  IContainerUI* pContainer = nullptr;
+  CControlUI* pReturn = nullptr;
+  for (CXmlNodeUI node = parent.first_child(); !node.empty(); node = node.next_sibling()) {
+    if (node.type() != node_element) continue;
+    LPCTSTR pstrClass = node.name();
+    if (IsResourceTag(pstrClass) || Same(pstrClass, L"Script")) continue;
+    if (Same(pstrClass, L"Include")) {
+      ParseInclude(node, pParent, pManager, pReturn);
+      continue;
+    }
+
+    CControlUI* pControl = CreateForTag(node, pstrClass, pManager);
+    if (pControl == nullptr) {
+      TCHAR text[1024] = {};
+      std::swprintf(text, 1024, L"CDialogBuilder::_Parse Error\r\nFile: %ls\r\nControl: %ls",
+                    pLangPackage != nullptr ? pLangPackage->GetSkinFile() : L"", pstrClass);
+      ::MessageBoxW(NULL, text, L"Create Control Failed", MB_OK);
+      continue;
+    }
+
+    SetExtraParent(pControl, pParent);
+    if (pLangPackage != nullptr) pControl->SetSkinFile(pLangPackage->GetSkinFile());
+
+    // Children are created, attributed and attached before their parent gets its attributes.
+    bool hasChildren = false;
+    for (CXmlNodeUI child = node.first_child(); !child.empty(); child = child.next_sibling()) {
+      if (child.type() == node_element) {
+        hasChildren = true;
+        break;
+      }
+    }
+    if (hasChildren) Parse(node, pControl, pManager, pLangPackage);
+
+    if (pParent != nullptr) {
+      if (pContainer == nullptr)
+        pContainer = static_cast<IContainerUI*>(pParent->GetInterface(L"IContainer"));
+      if (pContainer == nullptr) {
+        delete pControl;
+        return nullptr;
+      }
+      if (!pContainer->Add(pControl)) {
+        delete pControl;
+        continue;
+      }
+    }
+
+    if (pManager != nullptr) {
+      pControl->SetManager(pManager, NULL, false);
+      LPCTSTR defaults = pManager->GetDefaultAttributeList(pstrClass);
+      if (defaults != nullptr) pControl->ApplyAttributeList(defaults);
+    }
+    const CXmlAttributeUI style = node.attribute(L"style");
+    if (!style.empty()) pControl->SetAttribute(L"style", style.value());
+    for (CXmlAttributeUI a = node.first_attribute(); !a.empty(); a = a.next_attribute()) {
+      if (!Same(a.name(), L"style")) pControl->SetAttribute(a.name(), a.value());
+    }
+    if (pManager != nullptr) pControl->SetManager(NULL, NULL, false);
+
+    if (pReturn == nullptr) {
+      pReturn = pControl;
+    } else if (pParent == nullptr) {
+      delete pControl;  // a second top-level control has no owner
+    }
+  }
+  return pReturn;
+}
+
+}  // namespace Lattice
