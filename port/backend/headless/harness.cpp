@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cstdlib>
 
 #include "port/backend/headless/headless_backend.h"
@@ -131,8 +132,8 @@ bool Harness::RunUntilIdle(int deadline_ms, const std::function<bool(MSG&)>& fil
 bool Harness::RunUntil(const std::function<bool()>& done, int deadline_ms,
                        const std::function<bool(MSG&)>& filter) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);
-  // A thread timer bounds every wait so the deadline is checked even when nothing happens.
-  UINT_PTR reaper = SetTimer(nullptr, 0, 50, nullptr);
+  // One thread timer at the deadline ends the wait even when nothing else happens.
+  UINT_PTR reaper = SetTimer(nullptr, 0, static_cast<UINT>(std::max(deadline_ms, 1)), nullptr);
   MSG msg;
   bool ok = false;
   while (!(ok = done()) && std::chrono::steady_clock::now() < deadline) {

@@ -44,6 +44,8 @@ class Harness {
   static bool RunUntilIdle(int deadline_ms = 5000,
                            const std::function<bool(MSG&)>& filter = nullptr);
   // Runs the loop (waiting for messages) until `done` returns true or the deadline passes.
+  // `done` is checked after each dispatched message, so a condition set by another thread should
+  // come with a posted message (WM_NULL will do).
   static bool RunUntil(const std::function<bool()>& done, int deadline_ms = 5000,
                        const std::function<bool(MSG&)>& filter = nullptr);
 

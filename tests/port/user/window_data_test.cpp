@@ -283,7 +283,10 @@ TEST(WmBroadcast, ReachesTheTopLevelWindowsOfAnotherProcess) {
   wc.cbSize = sizeof wc;
   wc.lpszClassName = kB;
   wc.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-    if (m == msg) got = w;
+    if (m == msg) {
+      got = w;
+      PostMessageW(h, WM_NULL, 0, 0);  // wake the waiting loop
+    }
     return DefWindowProcW(h, m, w, l);
   };
   RegisterClassExW(&wc);
