@@ -308,6 +308,43 @@ TEST_F(X11BackendTest, CaptionDragIsLeftToTheWindowManagerOrMovedByUs) {
   EXPECT_FALSE(Saw(EventType::kMoved, main_)) << "our own move is not reported back";
 }
 
+TEST_F(X11BackendTest, CaptionDragIsHandedToAWindowManagerThatOffersIt) {
+  // A stand-in window manager: it announces _NET_WM_MOVERESIZE and takes the root's requests.
+  Display* wm = XOpenDisplay(server_.display().c_str());
+  ASSERT_NE(wm, nullptr);
+  Window root = DefaultRootWindow(wm);
+  Atom moveresize = XInternAtom(wm, "_NET_WM_MOVERESIZE", False);
+  XChangeProperty(wm, root, XInternAtom(wm, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&moveresize), 1);
+  XSelectInput(wm, root, SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(wm, False);
+
+  backend_ = X11Backend::Open(server_.display().c_str());  // reads what the manager supports
+  ASSERT_NE(backend_, nullptr);
+  ASSERT_TRUE(backend_->CreateSurface(main_, At(100, 100, 300, 200)));
+  EXPECT_TRUE(backend_->BeginSystemMove(main_, {130, 110}));
+
+  XEvent ev{};
+  bool got = false;
+  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  while (!got && Clock::now() < deadline) {
+    if (XPending(wm) == 0) {
+      pollfd p{ConnectionNumber(wm), POLLIN, 0};
+      if (poll(&p, 1, 10000) <= 0) break;
+      continue;
+    }
+    XNextEvent(wm, &ev);
+    got = ev.type == ClientMessage && ev.xclient.message_type == moveresize;
+  }
+  ASSERT_TRUE(got);
+  EXPECT_EQ(ev.xclient.window, backend_->XWindowOf(main_));
+  EXPECT_EQ(ev.xclient.data.l[0], 130);
+  EXPECT_EQ(ev.xclient.data.l[1], 110);
+  EXPECT_EQ(ev.xclient.data.l[2], 8) << "_NET_WM_MOVERESIZE_MOVE";
+  EXPECT_EQ(ev.xclient.data.l[3], 1) << "left button";
+  XCloseDisplay(wm);
+}
+
 TEST_F(X11BackendTest, WindowManagerCloseBecomesCloseRequest) {
   Show(main_, At(0, 0, 100, 100));
   Display* other = XOpenDisplay(server_.display().c_str());
