@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/controls/control_manager_bridge.h"
 #include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
 
@@ -62,9 +61,7 @@ bool CContainerUI::SetItemIndex(CControlUI* pControl, int iIndex) {
 int CContainerUI::GetCount() const { return m_items.GetSize(); }
 
 void CContainerUI::Adopt(CControlUI* pControl) {
-  if (m_pManager != nullptr) {
-    ManagerInitControls(m_pManager, pControl, static_cast<CControlUI*>(this));
-  }
+  if (m_pManager != nullptr) m_pManager->InitControls(pControl, this);
   if (IsVisible()) {
     NeedUpdate();
   } else {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdarg>
 
-#include "ui/controls/control_manager_bridge.h"
 #include "ui/core/lang_manager.h"
 #include "ui/core/lang_package.h"
 #include "ui/core/resource_manager.h"
+#include "ui/host/dpi.h"
 #include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
 
@@ -110,7 +110,7 @@ void CControlUI::SetResourceID(int resid) {
 
 CLangPackageUI* CControlUI::GetLangPackage() {
   if (m_pManager == nullptr || m_sSkinFile.IsEmpty()) return nullptr;
-  CLangManagerUI* lang = ManagerLang(m_pManager);
+  CLangManagerUI* lang = m_pManager->GetLangManager();
   return lang != nullptr ? lang->GetPackage(m_sSkinFile) : nullptr;
 }
 
@@ -214,7 +214,7 @@ void CControlUI::SetBorderRound(SIZE cxyRound) {
 
 int CControlUI::ScaleValue(int nValue) const {
   if (m_pManager == nullptr) return nValue;
-  return ManagerScale(m_pManager, nValue);
+  return m_pManager->GetDPIObj()->Scale(nValue);
 }
 
 RECT CControlUI::ScaleRect(const RECT& rc) const {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "ui/controls/control.h"
-#include "ui/controls/control_manager_bridge.h"
 #include "ui/core/int_list.h"
 #include "ui/host/paint_manager.h"
 
@@ -121,7 +120,7 @@ int CControlUI::ParseInteger(LPCTSTR pstrValue) {
 CControlUI* CControlUI::ApplyAttributeList(LPCTSTR pstrValue) {
   if (pstrValue == nullptr) return this;
   if (m_pManager != nullptr && *pstrValue != 0) {
-    LPCTSTR style = ManagerStyle(m_pManager, pstrValue);
+    LPCTSTR style = m_pManager->GetStyle(pstrValue);
     if (style != nullptr) return ApplyAttributeList(style);
   }
   ForEachAttribute(pstrValue, true, [this](const CDuiString& name, const CDuiString& value) {
@@ -134,7 +133,7 @@ void CControlUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   if (pstrName == nullptr || pstrValue == nullptr) return;
   // A value naming a style applies that style, whatever the attribute is.
   if (m_pManager != nullptr && *pstrValue != 0) {
-    LPCTSTR style = ManagerStyle(m_pManager, pstrValue);
+    LPCTSTR style = m_pManager->GetStyle(pstrValue);
     if (style != nullptr) {
       ApplyAttributeList(style);
       return;

@@ -9,6 +9,7 @@
 #include "port/win32.h"
 #include "ui/controls/container.h"
 #include "ui/controls/layouts.h"
+#include "ui/host/dpi.h"
 #include "ui/host/paint_manager.h"
 
 namespace Lattice {
@@ -213,6 +214,46 @@ TEST_F(ManagerTest, SettersRequestALayoutPass) {
   EXPECT_EQ(a->GetPos().bottom, 30);
   root->SetChildPadding(4);
   EXPECT_TRUE(root->IsUpdateNeeded());
+}
+
+TEST_F(ManagerTest, SizesScaleWithTheWindowDpi) {
+  manager.GetDPIObj()->SetScale(144);  // 150 %
+  a->ApplyAttributeList(
+      L"width=\"14\" height=\"20\" padding=\"4,2,0,0\" minwidth=\"6\" borderround=\"4,2\"");
+  EXPECT_EQ(a->GetFixedWidth(), 21);
+  EXPECT_EQ(a->GetFixedHeight(), 30);
+  EXPECT_EQ(a->GetPadding().left, 6);
+  EXPECT_EQ(a->GetMinWidth(), 9);
+  EXPECT_EQ(a->GetBorderRound().cx, 6);
+  EXPECT_EQ(a->GetFixedWidthPercent(), 0);  // percentages are not scaled
+  root->SetInset(RECT{10, 0, 0, 0});
+  EXPECT_EQ(root->GetInset().left, 15);
+
+  // The stored values stay unscaled: back at 100 % they read as written.
+  manager.GetDPIObj()->SetScale(96);
+  EXPECT_EQ(a->GetFixedWidth(), 14);
+
+  manager.GetDPIObj()->SetScale(144);
+  root->SetPos(RECT{0, 0, 200, 100}, false);
+  EXPECT_EQ(a->GetPos().left, 15 + 6);
+  EXPECT_EQ(a->GetPos().right, 15 + 6 + 21);
+  EXPECT_EQ(a->GetPos().top, 3);  // padding 2 at 150 %
+  EXPECT_EQ(a->GetPos().bottom, 3 + 30);
+}
+
+TEST_F(ManagerTest, ValueNamingAStyleAppliesTheStyle) {
+  manager.AddStyle(L"big",
+                   L"width=\"40\" name=\"styled\" bkimage=\"file='x.png' source='0,0,1,1'\"");
+  a->SetAttribute(L"text", L"big");  // any attribute whose value names a style
+  EXPECT_EQ(a->GetFixedWidth(), 40);
+  EXPECT_STREQ(a->GetName().GetData(), L"styled");
+  EXPECT_STREQ(a->GetBkImage(), L"file='x.png' source='0,0,1,1'");
+  EXPECT_STREQ(a->GetText().GetData(), L"");
+
+  b->ApplyAttributeList(L"big");  // a list that is a style name is that style's list
+  EXPECT_EQ(b->GetFixedWidth(), 40);
+  b->SetAttribute(L"text", L"small");
+  EXPECT_STREQ(b->GetText().GetData(), L"small");
 }
 
 }  // namespace
