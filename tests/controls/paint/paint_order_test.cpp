@@ -167,6 +167,35 @@ TEST(PaintOrder, ContainerClipsChildrenAndStopsAtTheStopControl) {
   EXPECT_EQ(canvas.Rgb(65, 45), 0x123456u);
 }
 
+// Three background colours: two gradients meeting at the vertical middle of the item.
+TEST(PaintOrder, ThreeColourGradientSplitsAtTheMiddle) {
+  Canvas canvas;
+  ASSERT_TRUE(canvas.Ok());
+  CControlUI control;
+  control.ApplyAttributeList(
+      L"bkcolor=\"#FFFF0000\" bkcolor2=\"#FF00FF00\" bkcolor3=\"#FF0000FF\"");
+  control.SetPos(RECT{0, 0, 10, 41}, false);
+  control.Paint(canvas.dc(), kAll);
+  auto channel = [&](int y, int shift) { return (canvas.Rgb(5, y) >> shift) & 0xFF; };
+  EXPECT_GT(channel(0, 16), 0xE0u);   // red at the top
+  EXPECT_GT(channel(20, 8), 0xE0u);   // green where the halves meet
+  EXPECT_GT(channel(40, 0), 0xE0u);   // blue at the bottom
+  EXPECT_LT(channel(20, 16), 0x20u);
+  EXPECT_LT(channel(40, 16), 0x20u);
+
+  // "hor" turns both gradients sideways: with two colours, left to right.
+  Canvas sideways;
+  ASSERT_TRUE(sideways.Ok());
+  CControlUI horizontal;
+  horizontal.ApplyAttributeList(
+      L"bkcolor=\"#FFFF0000\" bkcolor2=\"#FF0000FF\" gradient=\"HOR\"");
+  horizontal.SetPos(RECT{0, 0, 41, 10}, false);
+  horizontal.Paint(sideways.dc(), kAll);
+  EXPECT_GT((sideways.Rgb(0, 5) >> 16) & 0xFF, 0xE0u);
+  EXPECT_GT(sideways.Rgb(40, 5) & 0xFF, 0xE0u);
+  EXPECT_EQ(sideways.Rgb(0, 5), sideways.Rgb(0, 0));  // no change down a column
+}
+
 TEST(PaintOrder, PaintDelegateCanSuppressDrawing) {
   Canvas canvas;
   ASSERT_TRUE(canvas.Ok());
