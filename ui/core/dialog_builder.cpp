@@ -67,6 +67,21 @@ void ApplyShadowSetting(Manager* pManager, LPCTSTR name, const CXmlAttributeUI& 
   }
 }
 
+// Images go to the manager's image cache when this build has one; otherwise they load on first
+// use.
+template <typename Manager>
+void AddImage(Manager* pManager, LPCTSTR name, LPCTSTR type, DWORD mask, bool shared) {
+  if constexpr (requires { pManager->AddImage(name, type, mask, 0, 0, 0, false, shared); }) {
+    pManager->AddImage(name, type, mask, 0, 0, 0, false, shared);
+  } else {
+    (void)pManager;
+    (void)name;
+    (void)type;
+    (void)mask;
+    (void)shared;
+  }
+}
+
 template <typename Control>
 void SetExtraParent(Control* pControl, Control* pParent) {
   if constexpr (requires { pControl->SetExtraParent(pParent); }) {
@@ -142,8 +157,18 @@ void CDialogBuilder::ApplyResources(const CXmlNodeUI& root, CPaintManagerUI* pMa
       pManager->AddFont(id, face, size, bold, underline, italic, shared);
       if (isDefault) pManager->SetDefaultFont(face, size, bold, underline, italic, shared);
     } else if (Same(tag, L"Image")) {
-      // FIXME: hand the image to the paint manager's image cache once it has one; images named
-      // here are loaded on first use meanwhile.
+      LPCTSTR name = L"";
+      LPCTSTR type = L"";
+      DWORD mask = 0;
+      bool shared = false;
+      for (CXmlAttributeUI a = node.first_attribute(); !a.empty(); a = a.next_attribute()) {
+        LPCTSTR n = a.name();
+        if (Same(n, L"name")) name = a.value();
+        else if (Same(n, L"restype")) type = a.value();
+        else if (Same(n, L"mask")) mask = a.as_uicolor();
+        else if (Same(n, L"shared")) shared = a.as_bool();
+      }
+      if (name[0] != L'\0') AddImage(pManager, name, type[0] != L'\0' ? type : nullptr, mask, shared);
     } else if (Same(tag, L"Default") || Same(tag, L"Style")) {
       LPCTSTR name = L"";
       LPCTSTR value = L"";

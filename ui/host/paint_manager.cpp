@@ -85,8 +85,7 @@ void CPaintManagerUI::MessageLoop() {
 }
 
 void CPaintManagerUI::Term() {
-  // FIXME: shared fonts, images, styles and default attribute lists, the control factory and the
-  // language string table are released here once they exist.
+  // FIXME: shared images are released here once the image cache keeps them.
   CResourceManager::Release();
   CControlFactory::Release();
   CLangManagerUI::ReleaseStringTable();
