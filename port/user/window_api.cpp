@@ -60,8 +60,9 @@ void DefaultMinMax(const Window& w, MINMAXINFO* mmi) {
   // The borders hang outside the work area; the caption stays inside.
   mmi->ptMaxSize.x = (mi.rcWork.right - mi.rcWork.left) + insets.left + insets.right;
   mmi->ptMaxSize.y = (mi.rcWork.bottom - mi.rcWork.top) + 2 * insets.bottom;
-  mmi->ptMaxPosition.x = -insets.left;
-  mmi->ptMaxPosition.y = -insets.bottom;
+  // Relative to the monitor's top-left corner, as on Windows.
+  mmi->ptMaxPosition.x = (mi.rcWork.left - mi.rcMonitor.left) - insets.left;
+  mmi->ptMaxPosition.y = (mi.rcWork.top - mi.rcMonitor.top) - insets.bottom;
   mmi->ptMinTrackSize.x = GetSystemMetrics(SM_CXMINTRACK);
   mmi->ptMinTrackSize.y = GetSystemMetrics(SM_CYMINTRACK);
   mmi->ptMaxTrackSize.x = GetSystemMetrics(SM_CXMAXTRACK);

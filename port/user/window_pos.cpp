@@ -247,8 +247,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
       mi.cbSize = sizeof mi;
       GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi);
       set_state(WS_MAXIMIZE, WS_MINIMIZE, !minimized);
-      SetWindowPosInternal(hwnd, nullptr, mi.rcWork.left + mmi.ptMaxPosition.x,
-                           mi.rcWork.top + mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
+      SetWindowPosInternal(hwnd, nullptr, mi.rcMonitor.left + mmi.ptMaxPosition.x,
+                           mi.rcMonitor.top + mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
                            SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER | noact, false);
       break;
     }
@@ -276,8 +276,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
         mi.cbSize = sizeof mi;
         GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi);
         set_state(WS_MAXIMIZE, 0, false);
-        SetWindowPosInternal(hwnd, nullptr, mi.rcWork.left + mmi.ptMaxPosition.x,
-                             mi.rcWork.top + mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
+        SetWindowPosInternal(hwnd, nullptr, mi.rcMonitor.left + mmi.ptMaxPosition.x,
+                             mi.rcMonitor.top + mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
                              SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER | act, false);
       } else if (minimized || maximized) {
         set_state(0, WS_MINIMIZE | WS_MAXIMIZE, false);

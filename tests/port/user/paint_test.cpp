@@ -135,10 +135,14 @@ TEST_F(WmPaint, PaintedPixelsReachTheScreenInZOrder) {
   EXPECT_EQ(Harness::ScreenPixel(150, 150), Bgra(RGB(10, 200, 30)));
   EXPECT_EQ(Harness::ScreenPixel(250, 250), Bgra(RGB(250, 250, 0)));
   EXPECT_EQ(Harness::ScreenPixel(50, 50), HeadlessBackend::kDesktopColor);
+  std::vector<uint32_t> px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Harness::WindowPixels(above, &px, &w, &h));
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(px[static_cast<size_t>(h / 2) * w + w / 2] | 0xFF000000u, Bgra(RGB(250, 250, 0)));
   // Activating the lower window raises it.
   SetActiveWindow(below);
   EXPECT_EQ(Harness::ScreenPixel(250, 250), Bgra(RGB(10, 200, 30)));
-  (void)above;
 }
 
 TEST_F(WmPaint, WindowRegionClipsWhatIsShownAndHit) {

@@ -206,6 +206,18 @@ TEST(WmMonitors, WorkAreaAndASecondScreen) {
   HWND h = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP, 1800, 10, 400, 100, nullptr, nullptr, nullptr, nullptr);
   EXPECT_EQ(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), m2);
   DestroyWindow(h);
+  // Maximising fills the work area of the window's own monitor (borders hang outside).
+  HWND big = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_OVERLAPPEDWINDOW, 2000, 100, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+  ShowWindow(big, SW_MAXIMIZE);
+  RECT r;
+  GetWindowRect(big, &r);
+  EXPECT_EQ(r.left, 1920 - 8);
+  EXPECT_EQ(r.top, -8);
+  EXPECT_EQ(r.right, 3200 + 8);
+  EXPECT_EQ(r.bottom, 1000 + 8);
+  DestroyWindow(big);
+  Harness::RunUntilIdle();
   Harness::SetScreens({primary});
 }
 
