@@ -80,9 +80,33 @@ RECT ClientBox(const Window& w) {
   return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
 }
 
+// The region's own rectangle list, when the drawing layer keeps one that agrees with hit testing
+// (checked at the corners of every rectangle); empty otherwise.
+std::vector<RECT> RegionRects(HRGN rgn, int width, int height) {
+  DWORD size = GetRegionData(rgn, 0, nullptr);
+  if (size < sizeof(RGNDATAHEADER)) return {};
+  std::vector<char> buffer(size);
+  auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+  if (GetRegionData(rgn, size, data) != size || data->rdh.nCount == 0) return {};
+  std::vector<RECT> out;
+  const auto* rects = reinterpret_cast<const RECT*>(data->Buffer);
+  for (DWORD i = 0; i < data->rdh.nCount; ++i) {
+    RECT r = rects[i];
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    if (!PtInRegion(rgn, r.left, r.top) || !PtInRegion(rgn, r.right - 1, r.top) ||
+        !PtInRegion(rgn, r.left, r.bottom - 1) || !PtInRegion(rgn, r.right - 1, r.bottom - 1)) {
+      return {};
+    }
+    RECT window{0, 0, width, height};
+    if (IntersectRect(&r, &r, &window)) out.push_back(r);
+  }
+  return out;
+}
+
 // The region as horizontal spans, merged vertically where rows repeat.
 std::vector<RECT> Spans(HRGN rgn, int width, int height) {
-  std::vector<RECT> out;
+  std::vector<RECT> out = RegionRects(rgn, width, height);
+  if (!out.empty()) return out;
   RECT box;
   if (!GetRgnBox(rgn, &box)) return out;
   box.left = std::max<LONG>(box.left, 0);

@@ -160,6 +160,13 @@ TEST_F(WmPaint, WindowRegionClipsWhatIsShownAndHit) {
   GetRgnBox(copy, &box);
   EXPECT_EQ(box.right, 100);
   DeleteObject(copy);
+  // Rounded corners: the very corner is cut away, the middle of an edge is kept.
+  ASSERT_NE(SetWindowRgn(h, CreateRoundRectRgn(0, 0, 201, 201, 20, 20), TRUE), 0);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  EXPECT_EQ(Harness::ScreenPixel(100, 100), HeadlessBackend::kDesktopColor);
+  EXPECT_EQ(Harness::ScreenPixel(200, 100), Bgra(g_log.fill));
+  EXPECT_EQ(WindowFromPoint(POINT{100, 100}), nullptr);
+  EXPECT_EQ(WindowFromPoint(POINT{200, 100}), h);
 }
 
 TEST_F(WmPaint, LayeredWindowIsBlendedOverWhatIsBelow) {
