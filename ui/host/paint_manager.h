@@ -58,6 +58,13 @@ class CPaintManagerUI {
   void UsedVirtualWnd(bool bUsed) { m_bUsedVirtualWnd = bUsed; }
   POINT GetMousePos() const { return m_ptLastMousePos; }
 
+  // Option groups (paint_manager_widgets.cpp): members are not owned; an option leaves its group
+  // when it changes group or is destroyed.
+  bool AddOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl);
+  CStdPtrArray* GetOptionGroup(LPCTSTR pStrGroupName);
+  void RemoveOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl);
+  void RemoveAllOptionGroups();
+
   // Registers the manager in the process-wide list for `hWnd` (leaving it again in the destructor).
   // NOTE: the full window preparation (name map, resources, paint DC, drop target) extends this.
   void Init(HWND hWnd, LPCTSTR pstrName = NULL);
@@ -270,6 +277,7 @@ class CPaintManagerUI {
   std::vector<TNotifyUI> m_aAsyncNotify;
   bool m_bAsyncNotifyPosted = false;
   void DeliverNotify(TNotifyUI& Msg);
+  std::vector<std::pair<CDuiString, std::unique_ptr<CStdPtrArray>>> m_aOptionGroups;
 
   static void CloseResourceZip();
 
