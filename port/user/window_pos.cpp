@@ -124,6 +124,10 @@ bool SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
       if (!(flags & SWP_NOZORDER)) wm.SyncStackLocked();
       if (shown && w->layered_content) wm.PresentLocked(*w, RECT{0, 0, w->store.width, w->store.height});
     }
+    // A child that moved, resized or disappeared leaves its old place to the parent to redraw.
+    if (!top_level && (hidden || ((moved || size_changed) && was_visible))) {
+      if (auto p = wm.Find(w->parent)) port::user::InvalidateLocked(*p, &old_rect, true);
+    }
     bool visible = wm.IsVisibleChain(*w);
     if (visible && !(flags & SWP_NOREDRAW) &&
         (shown || client_sized || (flags & SWP_FRAMECHANGED))) {
