@@ -2,6 +2,8 @@
 // inline images, measuring and ellipsis.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -72,7 +74,7 @@ TEST_F(TextTest, TagsMatchTheirEquivalentTexts) {
       {L"<b><b>x</b></b>y", L"<b>x</b>y"},  // one push for a bold inside bold
       {L"<b>x</b></b></b>y", L"<b>x</b>y"}, // unbalanced closers leave the base font
       {L"<c #FF0000>red</c>", L"<c FF0000>red</c>"},
-      {L"<c #FF0000>red}x", L"<c #FF0000>red>x"},  // either closer ends a tag
+      {L"<c #FF0000}red", L"<c #FF0000>red"},  // either closer ends a tag
       {L"{b}bold{/b}", L"<b>bold</b>"},
       {L"<q>x", L"x"},  // unknown tags are skipped
   };
@@ -134,9 +136,22 @@ TEST_F(TextTest, LinksAreRecorded) {
 TEST_F(TextTest, InlineImagesWrapUnlessTheLineIsEmpty) {
   Write("red.png", render_test::EncodePng(
                        12, 12, [](int, int) { return render_test::Rgba{255, 0, 0, 255}; }));
+  // a 12 x 12 block at the left, centred in a line at least as tall
   const auto px = Html(L"<i red.png>");
-  EXPECT_EQ(px[0 * kW + 0], 0xFFFF0000u);
-  EXPECT_EQ(px[11 * kW + 11], 0xFFFF0000u);
+  int count = 0;
+  int top = kH;
+  int left = kW;
+  for (int i = 0; i < kW * kH; ++i) {
+    if (px[i] != 0xFFFF0000u) continue;
+    ++count;
+    top = std::min(top, i / kW);
+    left = std::min(left, i % kW);
+  }
+  EXPECT_EQ(count, 144);
+  EXPECT_EQ(left, 0);
+  const TEXTMETRICW tm = DefaultMetrics();
+  const int line = std::max(12, static_cast<int>(tm.tmHeight + tm.tmExternalLeading));
+  EXPECT_EQ(top, line - 12 - (line - 12) / 2);
   // the second image does not fit beside the first: it moves down
   const RECT narrow = Measure(L"<i red.png><i red.png>", 0, RECT{0, 0, 20, 100});
   const RECT wide = Measure(L"<i red.png><i red.png>", 0, RECT{0, 0, 40, 100});
@@ -148,7 +163,7 @@ TEST_F(TextTest, InlineImagesWrapUnlessTheLineIsEmpty) {
   const RECT tiny = Measure(L"<i red.png>", 0, RECT{0, 0, 5, 100});
   EXPECT_GE(tiny.bottom, 12);
   // descriptor form and a missing image
-  EXPECT_EQ(Html(L"<i file='red.png'>")[5 * kW + 5], 0xFFFF0000u);
+  EXPECT_EQ(Html(L"<i file='red.png'>"), px);
   EXPECT_EQ(Inked(Html(L"<i missing.png>")), 0);
 }
 
@@ -174,14 +189,21 @@ TEST_F(TextTest, EndEllipsisCutsTheRunAndAddsDots) {
   const wchar_t* text = L"abcdefghijklmnopqrstuvwxyz";
   const RECT rc = {0, 0, 60, kH};
   const auto got = Html(text, DT_SINGLELINE | DT_END_ELLIPSIS, 0xFF000000, rc);
-  bool matched = false;
+  // the dots may be clipped at the rectangle: compare its columns only
+  auto columns = [](const std::vector<uint32_t>& px) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < kH; ++y) out.insert(out.end(), &px[y * kW], &px[y * kW + 60]);
+    return out;
+  };
+  size_t cut = 0;
   std::wstring prefix;
-  for (const wchar_t* p = text; *p != L'\0' && !matched; ++p) {
-    const std::wstring expected = L"<r>" + prefix + L"...</r>";
-    matched = got == Html(expected.c_str(), DT_SINGLELINE, 0xFF000000, RECT{0, 0, kW, kH});
+  for (const wchar_t* p = text; *p != L'\0' && cut == 0; ++p) {
+    const std::wstring expected = L"<r>" + prefix + L"</r><r>...</r>";
+    if (columns(got) == columns(Html(expected.c_str()))) cut = prefix.size();
     prefix += *p;
   }
-  EXPECT_TRUE(matched);
+  EXPECT_GT(cut, 0u);
+  EXPECT_LT(cut, wcslen(text) - 2);
   EXPECT_NE(got, Html(text, DT_SINGLELINE, 0xFF000000, rc));
 }
 
