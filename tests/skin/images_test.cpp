@@ -45,37 +45,37 @@ bool CellsEqual(const DecodedImage& img, int cellH, int a, int b) {
 double Luma(const Rgba8& p) { return (0.299 * p.r + 0.587 * p.g + 0.114 * p.b) / 255.0; }
 
 TEST(SkinImages, ArePngWithEightBitRgbaAtTheirSizes) {
-  for (const ExpectedImage& spec : kImages) {
-    SCOPED_TRACE(spec.name);
-    const auto png = SkinFixture::Entry(spec.name);
+  for (const ExpectedImage& expected : kImages) {
+    SCOPED_TRACE(expected.name);
+    const auto png = SkinFixture::Entry(expected.name);
     ASSERT_GE(png.size(), 33u);
     static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     ASSERT_EQ(std::memcmp(png.data(), kSignature, 8), 0);
     ASSERT_EQ(std::memcmp(png.data() + 12, "IHDR", 4), 0);
-    EXPECT_EQ(Be32(png, 16), static_cast<std::uint32_t>(spec.width));
-    EXPECT_EQ(Be32(png, 20), static_cast<std::uint32_t>(spec.height));
+    EXPECT_EQ(Be32(png, 16), static_cast<std::uint32_t>(expected.width));
+    EXPECT_EQ(Be32(png, 20), static_cast<std::uint32_t>(expected.height));
     EXPECT_EQ(png[24], 8) << "bit depth";
     EXPECT_EQ(png[25], 6) << "colour type RGBA";
     DecodedImage img;
     ASSERT_TRUE(SkinFixture::DecodePng(png, img));
-    EXPECT_EQ(img.width, spec.width);
-    EXPECT_EQ(img.height, spec.height);
+    EXPECT_EQ(img.width, expected.width);
+    EXPECT_EQ(img.height, expected.height);
   }
 }
 
 TEST(SkinImages, StateCellsOfAStripAllDiffer) {
-  for (const ExpectedImage& spec : kImages) {
-    if (spec.cells == 1) continue;
-    SCOPED_TRACE(spec.name);
+  for (const ExpectedImage& expected : kImages) {
+    if (expected.cells == 1) continue;
+    SCOPED_TRACE(expected.name);
     DecodedImage img;
-    ASSERT_TRUE(SkinFixture::DecodePng(SkinFixture::Entry(spec.name), img));
-    const int cellH = spec.height / spec.cells;
-    for (int a = 0; a < spec.cells; ++a) {
+    ASSERT_TRUE(SkinFixture::DecodePng(SkinFixture::Entry(expected.name), img));
+    const int cellH = expected.height / expected.cells;
+    for (int a = 0; a < expected.cells; ++a) {
       bool blank = true;
       for (int y = a * cellH; y < (a + 1) * cellH && blank; ++y)
-        for (int x = 0; x < spec.width && blank; ++x) blank = img.At(x, y).a == 0;
+        for (int x = 0; x < expected.width && blank; ++x) blank = img.At(x, y).a == 0;
       EXPECT_FALSE(blank) << "cell " << a << " is empty";
-      for (int b = a + 1; b < spec.cells; ++b)
+      for (int b = a + 1; b < expected.cells; ++b)
         EXPECT_FALSE(CellsEqual(img, cellH, a, b)) << "cells " << a << " and " << b;
     }
   }
