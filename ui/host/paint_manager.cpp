@@ -4,6 +4,7 @@
 
 #include "ui/core/control_factory.h"
 #include "ui/core/resource_manager.h"
+#include "ui/controls/control.h"  // the owned root is deleted here
 
 namespace Lattice {
 
@@ -36,15 +37,6 @@ void CPaintManagerUI::Init(HWND hWnd, LPCTSTR pstrName) {
   auto& managers = Managers();
   if (std::find(managers.begin(), managers.end(), this) == managers.end())
     managers.push_back(this);
-}
-
-// FIXME: accelerator translators and pre-message filters (Tab navigation, Alt shortcuts) arrive
-// with the input side of the manager; until then nothing is consumed here.
-bool CPaintManagerUI::TranslateAccelerator(LPMSG /*pMsg*/) { return false; }
-
-bool CPaintManagerUI::PreMessageHandler(UINT /*uMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
-                                        LRESULT& /*lRes*/) {
-  return false;
 }
 
 bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg) {

@@ -73,6 +73,35 @@ class CPaintManagerUI {
   bool TranslateAccelerator(LPMSG pMsg);
   bool PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
 
+  // --- native messages into control events (paint_manager_input.cpp) ---
+  // True when handled; lRes then holds the window procedure's answer.
+  bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+  CControlUI* GetRoot() const { return m_pRoot.get(); }
+  // The topmost visible, mouse-enabled control under a client point.
+  CControlUI* FindControl(POINT pt) const;
+  void SetCapture();
+  void ReleaseCapture();
+  bool IsCaptured() const { return m_bMouseCapture; }
+  bool AddPreMessageFilter(IMessageFilterUI* pFilter);
+  bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
+  bool AddMessageFilter(IMessageFilterUI* pFilter);
+  bool RemoveMessageFilter(IMessageFilterUI* pFilter);
+  bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
+  bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
+  void AddMouseLeaveNeeded(CControlUI* pControl);
+  bool RemoveMouseLeaveNeeded(CControlUI* pControl);
+  bool SetNextTabControl(bool bForward = true);
+
+  // --- tree attachment and the paint pass (paint_manager_paint.cpp) ---
+  bool AttachDialog(CControlUI* pControl);
+  bool IsPainting() const { return m_bIsPainting; }
+  void SetPainting(bool bIsPainting) { m_bIsPainting = bIsPainting; }
+  void LockUpdate(bool bLock) { m_bLockUpdate = bLock; }
+  bool IsLockUpdate() const { return m_bLockUpdate; }
+  SIZE GetClientSize() const;
+  bool AddPostPaint(CControlUI* pControl);
+  bool RemovePostPaint(CControlUI* pControl);
+
   // --- window preparation, names and window settings (paint_manager_styles.cpp) ---
   HDC GetPaintDC() const { return m_PaintDC.hDC; }
   LPCTSTR GetName() const { return m_sName; }
@@ -283,6 +312,54 @@ class CPaintManagerUI {
 
   // Every manager that has a paint window, in registration order. Window thread only.
   static std::vector<CPaintManagerUI*>& Managers();
+
+  // Input and paint state. Control pointers are plain references into the tree.
+  struct TOffscreen {  // the double buffer, re-made after a full layout
+    HDC hDC = NULL;
+    HBITMAP hBitmap = NULL;
+    BYTE* pBits = nullptr;
+    TOffscreen() = default;
+    TOffscreen(const TOffscreen&) = delete;
+    TOffscreen& operator=(const TOffscreen&) = delete;
+    ~TOffscreen() { Reset(); }
+    void Reset() {
+      if (hDC != NULL) ::DeleteDC(hDC);
+      if (hBitmap != NULL) ::DeleteObject(hBitmap);
+      hDC = NULL;
+      hBitmap = NULL;
+      pBits = nullptr;
+    }
+  };
+  void HandleMouseMove(WPARAM wParam, LPARAM lParam);
+  bool HandlePress(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void HandleMouseHover(WPARAM wParam, LPARAM lParam);
+  void HandleMouseLeave();
+  bool HandleShortcut(WPARAM wParam);
+  bool OnPaint();
+  void PaintLayered(const RECT& rcPaint);
+  HWND m_hwndTooltip = NULL;
+  TOOLINFOW m_ToolTip = {};
+  CDuiString m_sToolTipText;  // the tool record points at it
+  CControlUI* m_pEventHover = nullptr;
+  CControlUI* m_pEventClick = nullptr;
+  CControlUI* m_pEventKey = nullptr;
+  bool m_bMouseTracking = false;
+  bool m_bMouseCapture = false;
+  bool m_bFirstLayout = true;
+  bool m_bLockUpdate = false;
+  bool m_bFocusNeeded = false;
+  bool m_bIsPainting = false;
+  bool m_bOffscreenPaint = true;
+  RECT m_rcLayeredUpdate = {0, 0, 0, 0};
+  CStdPtrArray m_aPreMessageFilters;
+  CStdPtrArray m_aMessageFilters;
+  CStdPtrArray m_aTranslateAccelerator;
+  CStdPtrArray m_aPostPaintControls;
+  CStdPtrArray m_aNeedMouseLeaveNeeded;
+  CStdPtrArray m_aFoundControls;
+  TOffscreen m_Offscreen;
+  // Declared last so it goes first: deleting the tree calls back into the members above.
+  std::unique_ptr<CControlUI> m_pRoot;
 };
 
 }  // namespace Lattice

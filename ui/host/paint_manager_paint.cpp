@@ -1,0 +1,241 @@
+// CPaintManagerUI: attaching a control tree and the paint pass — layout of what asked for it, the
+// one-time "windowinit", double-buffered painting and the "windowsize" notice.
+#include "ui/controls/control.h"
+#include "ui/host/paint_manager.h"
+#include "ui/render/render_engine.h"
+
+namespace Lattice {
+
+namespace {
+
+CControlUI* CALLBACK FindControlsFromUpdate(CControlUI* pThis, LPVOID pData) {
+  if (!pThis->IsUpdateNeeded()) return nullptr;
+  static_cast<CStdPtrArray*>(pData)->Add(pThis);
+  return pThis;
+}
+
+// Restores a device context's saved state on every path.
+class SavedDC {
+ public:
+  explicit SavedDC(HDC hDC) : m_hDC(hDC), m_iSaved(::SaveDC(hDC)) {}
+  ~SavedDC() { ::RestoreDC(m_hDC, m_iSaved); }
+  SavedDC(const SavedDC&) = delete;
+  SavedDC& operator=(const SavedDC&) = delete;
+
+ private:
+  HDC m_hDC;
+  int m_iSaved;
+};
+
+// Selects a GDI object for a scope and puts the previous one back.
+class Selected {
+ public:
+  Selected(HDC hDC, HGDIOBJ hObj) : m_hDC(hDC), m_hOld(::SelectObject(hDC, hObj)) {}
+  ~Selected() { ::SelectObject(m_hDC, m_hOld); }
+  Selected(const Selected&) = delete;
+  Selected& operator=(const Selected&) = delete;
+
+ private:
+  HDC m_hDC;
+  HGDIOBJ m_hOld;
+};
+
+void UnionInto(RECT& target, const RECT& add) {
+  if (::IsRectEmpty(&add)) return;
+  if (::IsRectEmpty(&target)) {
+    target = add;
+    return;
+  }
+  target.left = std::min(target.left, add.left);
+  target.top = std::min(target.top, add.top);
+  target.right = std::max(target.right, add.right);
+  target.bottom = std::max(target.bottom, add.bottom);
+}
+
+}  // namespace
+
+bool CPaintManagerUI::AttachDialog(CControlUI* pControl) {
+  // NOTE: the window shadow is created here once the shadow window exists.
+  SetFocus(nullptr);
+  m_pEventKey = nullptr;
+  m_pEventHover = nullptr;
+  m_pEventClick = nullptr;
+  if (m_pRoot != nullptr) {
+    m_aPostPaintControls.Empty();
+    AddDelayedCleanup(m_pRoot.release());
+  }
+  m_pRoot.reset(pControl);
+  m_bFirstLayout = true;
+  m_bUpdateNeeded = true;
+  m_bFocusNeeded = true;
+  return InitControls(pControl);
+}
+
+SIZE CPaintManagerUI::GetClientSize() const {
+  RECT rcClient = {0, 0, 0, 0};
+  if (m_hWndPaint != NULL) ::GetClientRect(m_hWndPaint, &rcClient);
+  return {rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
+}
+
+bool CPaintManagerUI::AddPostPaint(CControlUI* pControl) {
+  if (pControl == nullptr || m_aPostPaintControls.Find(pControl) >= 0) return false;
+  return m_aPostPaintControls.Add(pControl);
+}
+
+bool CPaintManagerUI::RemovePostPaint(CControlUI* pControl) {
+  return m_aPostPaintControls.Remove(static_cast<LPVOID>(pControl));
+}
+
+bool CPaintManagerUI::OnPaint() {
+  if (m_pRoot == nullptr) {
+    PAINTSTRUCT ps = {};
+    HDC hDC = ::BeginPaint(m_hWndPaint, &ps);
+    CRenderEngine::DrawColor(hDC, ps.rcPaint, 0xFF000000);
+    ::EndPaint(m_hWndPaint, &ps);
+    return true;
+  }
+
+  RECT rcClient = {0, 0, 0, 0};
+  ::GetClientRect(m_hWndPaint, &rcClient);
+  RECT rcPaint = {0, 0, 0, 0};
+  if (!::GetUpdateRect(m_hWndPaint, &rcPaint, FALSE)) return true;
+
+  if (m_bFocusNeeded) SetNextTabControl(true);
+
+  SetPainting(true);
+  bool bLaidOut = false;
+  if (m_bUpdateNeeded && !m_bLockUpdate) {
+    m_bUpdateNeeded = false;
+    if (!::IsRectEmpty(&rcClient) && !::IsIconic(m_hWndPaint)) {
+      if (m_pRoot->IsUpdateNeeded()) {
+        m_Offscreen.Reset();
+        RECT rcRoot = rcClient;
+        if (m_bLayered) {
+          rcRoot.left += m_rcLayeredInset.left;
+          rcRoot.top += m_rcLayeredInset.top;
+          rcRoot.right -= m_rcLayeredInset.right;
+          rcRoot.bottom -= m_rcLayeredInset.bottom;
+        }
+        m_pRoot->SetPos(rcRoot, true);
+      } else {
+        m_aFoundControls.Empty();
+        m_pRoot->FindControl(FindControlsFromUpdate, &m_aFoundControls,
+                             UIFIND_VISIBLE | UIFIND_UPDATETEST | UIFIND_ME_FIRST);
+        for (int i = 0; i < m_aFoundControls.GetSize(); ++i) {
+          auto* control = static_cast<CControlUI*>(m_aFoundControls[i]);
+          control->SetPos(control->IsFloat() ? control->GetRelativePos() : control->GetPos(),
+                          true);
+        }
+      }
+      bLaidOut = true;
+      if (m_bFirstLayout) {
+        m_bFirstLayout = false;
+        SendNotify(m_pRoot.get(), DUI_MSGTYPE_WINDOWINIT, 0, 0, false);
+        if (m_bLayered && m_bLayeredChanged) {
+          Invalidate();
+          SetPainting(false);
+          return true;
+        }
+        // NOTE: the window shadow follows the window here once it exists.
+      }
+    }
+  }
+
+  if (m_bLayered) {
+    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongPtrW(m_hWndPaint, GWL_EXSTYLE));
+    if ((exStyle & WS_EX_LAYERED) == 0) {
+      ::SetWindowLongPtrW(m_hWndPaint, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    }
+    m_bOffscreenPaint = true;
+    UnionInto(rcPaint, m_rcLayeredUpdate);
+    ::IntersectRect(&rcPaint, &rcPaint, &rcClient);
+    m_rcLayeredUpdate = {0, 0, 0, 0};
+  }
+
+  if (m_bOffscreenPaint && m_Offscreen.hBitmap == NULL) {
+    m_Offscreen.hDC = ::CreateCompatibleDC(m_PaintDC.hDC);
+    m_Offscreen.hBitmap = CRenderEngine::CreateARGB32Bitmap(
+        m_PaintDC.hDC, rcClient.right - rcClient.left, rcClient.bottom - rcClient.top,
+        &m_Offscreen.pBits);
+  }
+
+  PAINTSTRUCT ps = {};
+  ::BeginPaint(m_hWndPaint, &ps);
+  if (m_bOffscreenPaint && m_Offscreen.hDC != NULL && m_Offscreen.hBitmap != NULL) {
+    {
+      Selected bitmap(m_Offscreen.hDC, m_Offscreen.hBitmap);
+      {
+        SavedDC saved(m_Offscreen.hDC);
+        if (m_bLayered) {
+          // Layered output takes alpha from the bitmap: start the area transparent.
+          const int width = rcClient.right - rcClient.left;
+          const int height = rcClient.bottom - rcClient.top;
+          for (int y = rcPaint.top; y < rcPaint.bottom; ++y) {
+            // Rows are stored bottom-up.
+            BYTE* row = m_Offscreen.pBits + static_cast<size_t>(height - 1 - y) * width * 4;
+            std::fill(row + rcPaint.left * 4, row + rcPaint.right * 4, BYTE{0});
+          }
+        }
+        m_pRoot->Paint(m_Offscreen.hDC, rcPaint, nullptr);
+        for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i) {
+          static_cast<CControlUI*>(m_aPostPaintControls[i])->DoPostPaint(m_Offscreen.hDC, rcPaint);
+        }
+      }
+      if (m_bLayered) {
+        PaintLayered(rcPaint);
+      } else {
+        ::BitBlt(ps.hdc, rcPaint.left, rcPaint.top, rcPaint.right - rcPaint.left,
+                 rcPaint.bottom - rcPaint.top, m_Offscreen.hDC, rcPaint.left, rcPaint.top,
+                 SRCCOPY);
+      }
+    }
+    if (m_bShowUpdateRect && !m_bLayered) {
+      HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(220, 0, 0));
+      {
+        Selected selPen(ps.hdc, pen);
+        Selected selBrush(ps.hdc, ::GetStockObject(NULL_BRUSH));
+        ::Rectangle(ps.hdc, rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
+      }
+      ::DeleteObject(pen);
+    }
+  } else {
+    SavedDC saved(ps.hdc);
+    m_pRoot->Paint(ps.hdc, rcPaint, nullptr);
+    for (int i = 0; i < m_aPostPaintControls.GetSize(); ++i) {
+      static_cast<CControlUI*>(m_aPostPaintControls[i])->DoPostPaint(ps.hdc, rcPaint);
+    }
+  }
+  ::EndPaint(m_hWndPaint, &ps);
+
+  SetPainting(false);
+  m_bLayeredChanged = false;
+  if (m_bUpdateNeeded) Invalidate();
+  if (bLaidOut) SendNotify(m_pRoot.get(), DUI_MSGTYPE_WINDOWSIZE, 0, 0, true);
+  return true;
+}
+
+void CPaintManagerUI::PaintLayered(const RECT& rcPaint) {
+  // NOTE: a layered background image is not drawn; no window of this system is layered.
+  RECT rcClient;
+  ::GetClientRect(m_hWndPaint, &rcClient);
+  const int width = rcClient.right - rcClient.left;
+  const int height = rcClient.bottom - rcClient.top;
+  for (int y = rcPaint.top; y < rcPaint.bottom; ++y) {
+    BYTE* row = m_Offscreen.pBits + static_cast<size_t>(height - 1 - y) * width * 4;
+    for (int x = rcPaint.left; x < rcPaint.right; ++x) {
+      BYTE* px = row + x * 4;
+      // Drawing that does not write alpha leaves 0 behind a visible colour.
+      if (px[3] == 0 && (px[0] | px[1] | px[2]) != 0) px[3] = 255;
+    }
+  }
+  RECT rcWindow;
+  ::GetWindowRect(m_hWndPaint, &rcWindow);
+  POINT ptPos = {rcWindow.left, rcWindow.top};
+  SIZE szWindow = {width, height};
+  POINT ptSrc = {0, 0};
+  BLENDFUNCTION blend = {AC_SRC_OVER, 0, m_nOpacity, AC_SRC_ALPHA};
+  ::UpdateLayeredWindow(m_hWndPaint, NULL, &ptPos, &szWindow, m_Offscreen.hDC, &ptSrc, 0, &blend,
+                        ULW_ALPHA);
+}
+
+}  // namespace Lattice
