@@ -235,6 +235,22 @@ TEST_F(MarkupTest, IncludeFromLooseFiles) {
   EXPECT_NE(manager_.GetLangManager()->GetPackage(L"main.xml"), nullptr);
 }
 
+TEST_F(MarkupTest, InitClearsWindowResourcesAndNames) {
+  CControlUI* root = Build(
+      L"<Window><Font id=\"1\" name=\"Sans\" size=\"9\"/><Style name=\"s\" value=\"\"/>"
+      L"<Default name=\"Control\" value=\"\"/><VerticalLayout><Control name=\"n\"/>"
+      L"</VerticalLayout></Window>");
+  ASSERT_NE(root, nullptr);
+  manager_.InitControls(root);
+  ASSERT_NE(manager_.FindControl(L"n"), nullptr);
+  manager_.Init(hwnd_, L"again");
+  EXPECT_EQ(manager_.FindControl(L"n"), nullptr);
+  EXPECT_EQ(manager_.GetCustomFontCount(), 0u);
+  EXPECT_EQ(manager_.GetStyle(L"s"), nullptr);
+  EXPECT_EQ(manager_.GetDefaultAttributeList(L"Control"), nullptr);
+  EXPECT_STREQ(manager_.GetName(), L"again");
+}
+
 TEST(ControlFactoryTest, NamesIgnoreCaseAndFirstRegistrationWins) {
   auto* factory = Lattice::CControlFactory::GetInstance();
   std::unique_ptr<CControlUI> layout(factory->CreateControl(L"cverticallayoutui"));
