@@ -183,6 +183,9 @@ void CPaintManagerUI::AddDelayedCleanup(CControlUI* pControl) {
 
 void CPaintManagerUI::ReapObjects(CControlUI* pControl) {
   if (pControl == nullptr) return;
+  if (m_pEventKey == pControl) m_pEventKey = nullptr;
+  if (m_pEventHover == pControl) m_pEventHover = nullptr;
+  if (m_pEventClick == pControl) m_pEventClick = nullptr;
   if (m_pFocus == pControl) m_pFocus = nullptr;
   if (m_pLastFocus == pControl) m_pLastFocus = nullptr;
   KillTimer(pControl);

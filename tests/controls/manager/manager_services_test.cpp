@@ -2,6 +2,7 @@
 // invalidation of the window, on a headless window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -254,6 +255,40 @@ TEST_F(ManagerTest, ValueNamingAStyleAppliesTheStyle) {
   EXPECT_EQ(b->GetFixedWidth(), 40);
   b->SetAttribute(L"text", L"small");
   EXPECT_STREQ(b->GetText().GetData(), L"small");
+}
+
+}  // namespace
+}  // namespace Lattice
+
+namespace Lattice {
+namespace {
+
+// A control deleted while hovered must not be reached by later mouse messages: the next move
+// hovers what lies under the mouse now. (Under the address sanitizer a stale pointer fails here.)
+TEST_F(ManagerTest, DeletedHoveredControlIsForgotten) {
+  CPaintManagerUI window;
+  window.Init(hwnd);
+  auto* page = new CVerticalLayoutUI;
+  auto* target = new CControlUI;
+  target->SetFixedHeight(40);
+  page->Add(target);
+  ASSERT_TRUE(window.AttachDialog(page));
+  page->SetPos(RECT{0, 0, 200, 100}, false);
+
+  std::vector<int> pageEvents;
+  page->OnEvent += [&pageEvents](void* p) {
+    pageEvents.push_back(static_cast<TEventUI*>(p)->Type);
+    return true;
+  };
+  LRESULT result = 0;
+  window.MessageHandler(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10), result);
+  EXPECT_TRUE(pageEvents.empty());  // the target is hovered
+  ASSERT_TRUE(page->Remove(target));
+  window.OnAsyncNotify();  // the delayed cleanup deletes it now
+
+  window.MessageHandler(WM_MOUSEMOVE, 0, MAKELPARAM(10, 80), result);
+  EXPECT_NE(std::find(pageEvents.begin(), pageEvents.end(), UIEVENT_MOUSEENTER),
+            pageEvents.end());
 }
 
 }  // namespace
