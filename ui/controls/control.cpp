@@ -267,11 +267,11 @@ void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
   m_pManager->Invalidate(invalidate);
 }
 
-void CControlUI::Move(SIZE szOffset, bool bNeedInvalidate) {
+// The parent's next layout pass repaints, so the invalidate flag is not needed here.
+void CControlUI::Move(SIZE szOffset, bool /*bNeedInvalidate*/) {
   m_cXY.cx += szOffset.cx;
   m_cXY.cy += szOffset.cy;
   NeedParentUpdate();
-  (void)bNeedInvalidate;
 }
 
 bool CControlUI::CalcPos(CControlUI*, RECT&) { return false; }
