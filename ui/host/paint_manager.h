@@ -15,6 +15,7 @@
 #include "ui/host/dpi.h"
 #include "ui/host/res_info.h"
 #include "ui/host/ui_events.h"
+#include "ui/render/image_cache.h"
 
 namespace Lattice {
 
@@ -193,6 +194,24 @@ class CPaintManagerUI {
   void ResetDPIAssets();
   void RebuildFont(TFontInfo* pFontInfo);
 
+  // Parsed image descriptors and decoded images (paint_manager_images.cpp). Image lookups try the
+  // window's map, then the process-wide shared one.
+  TDrawInfo* GetDrawInfo(LPCTSTR pStrImage, LPCTSTR pStrModify);
+  void RemoveDrawInfo(LPCTSTR pStrImage, LPCTSTR pStrModify);
+  void RemoveAllDrawInfos();
+  const TImageInfo* GetImage(LPCTSTR bitmap);
+  const TImageInfo* GetImageEx(LPCTSTR bitmap, LPCTSTR type = NULL, DWORD mask = 0,
+                               int width = 0, int height = 0, DWORD fillcolor = 0,
+                               bool bUseHSL = false, HINSTANCE instance = NULL);
+  const TImageInfo* AddImage(LPCTSTR bitmap, LPCTSTR type = NULL, DWORD mask = 0, int width = 0,
+                             int height = 0, DWORD fillcolor = 0, bool bUseHSL = false,
+                             bool bShared = false, HINSTANCE instance = NULL);
+  const TImageInfo* AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight,
+                             bool bAlpha, bool bShared = false);
+  void RemoveImage(LPCTSTR bitmap, bool bShared = false);
+  void RemoveAllImages(bool bShared = false);
+  void ReloadImages();
+
   // Designer mode of the markup builder; off in this system.
   static int UIDESIGNMODE;
   static int UIDESIGNPREVIEW;
@@ -266,6 +285,7 @@ class CPaintManagerUI {
   CStdStringPtrMap m_mNameHash;  // control name -> control (not owned)
   std::unique_ptr<CLangManagerUI> m_pLangManager;
   std::unique_ptr<CDPI> m_pDPI;
+  CImageCache m_ImageCache;  // this window's draw infos and images
   SIZE m_szInitWindowSize = {0, 0};
   RECT m_rcSizeBox = {0, 0, 0, 0};
   RECT m_rcCaption = {0, 0, 0, 0};
