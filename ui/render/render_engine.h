@@ -10,6 +10,7 @@
 
 namespace Lattice {
 
+class CControlUI;
 class CPaintManagerUI;
 
 // Narrows the clip of a device context; the destructor puts the saved clip back. A guard that was
@@ -78,6 +79,13 @@ class CRenderEngine {
                        int nStyle = PS_SOLID);
   static void DrawRoundRect(HDC hDC, const RECT& rc, int nSize, int width, int height,
                             DWORD dwPenColor, int nStyle = PS_SOLID);
+  // Off-screen pictures (render_engine_bitmap.cpp): a control painted over rc, or the window's
+  // tree painted up to a stop control, cut to rc and optionally covered by a filter colour. The
+  // bitmap belongs to the caller; null when it cannot be made.
+  static HBITMAP GenerateBitmap(CPaintManagerUI* pManager, CControlUI* pControl, RECT rc,
+                                DWORD dwFilterColor = 0);
+  static HBITMAP GenerateBitmap(CPaintManagerUI* pManager, RECT rc,
+                                CControlUI* pStopControl = nullptr, DWORD dwFilterColor = 0);
   // A 32-bit bottom-up bitmap; *pBits receives its pixels.
   static HBITMAP CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** pBits);
 
