@@ -9,6 +9,7 @@
 
 #include "port/backend/headless/harness.h"
 #include "ui/controls/control.h"
+#include "ui/controls/label.h"
 #include "ui/controls/layouts.h"
 #include "ui/host/paint_manager.h"
 #include "ui/host/window.h"
@@ -273,6 +274,20 @@ TEST_F(PaintManagerInput, TabAndShiftTabWalkTheTabStops) {
         << (step.shift ? "shift+tab to " : "tab to ") << step.expected->GetName().GetData();
   }
   EXPECT_EQ(std::wstring::npos, Describe(log).find(L"b:setfocus"));
+}
+
+TEST_F(PaintManagerInput, AltShortcutOfALabelFocusesTheControlAfterIt) {
+  auto* root = static_cast<CContainerUI*>(wnd.pm.GetRoot());
+  auto* label = new CLabelUI;
+  label->SetShortcut(L'N');
+  // Shortcuts are searched topmost first, so the control met after the label is the one that
+  // precedes it among its siblings.
+  ASSERT_TRUE(root->Add(label));  // a, b, c, label
+  LRESULT lRes = 0;
+  EXPECT_TRUE(wnd.pm.PreMessageHandler(WM_SYSCHAR, L'n', 0, lRes));
+  EXPECT_EQ(c, wnd.pm.GetFocus());
+  EXPECT_FALSE(wnd.pm.PreMessageHandler(WM_SYSCHAR, L'q', 0, lRes));
+  EXPECT_EQ(c, wnd.pm.GetFocus());
 }
 
 TEST_F(PaintManagerInput, MessageFiltersComeFirstAndConsume) {
