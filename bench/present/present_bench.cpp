@@ -1,0 +1,133 @@
+// One frame of a 600 x 400 window as the paint manager produces it: AlphaBlend of the off-screen
+// picture into the window's pixels, then a present of the whole window to the headless screen or to
+// an X server. Each is measured against a plain 600 x 400 memcpy in the same run; quote ratios.
+// The X11 case runs only with a display (e.g. under xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "port/backend/headless/headless_backend.h"
+#include "port/backend/x11/x11_backend.h"
+#include "port/gdi/surface_access.h"
+#include "port/win32.h"
+
+namespace {
+
+constexpr int kWidth = 600;
+constexpr int kHeight = 400;
+
+// A 32-bit top-down DIB selected into its own memory DC.
+class Dib {
+ public:
+  explicit Dib(uint32_t fill) {
+    dc_ = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kWidth;
+    info.bmiHeader.biHeight = -kHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+    auto* pixels = static_cast<uint32_t*>(bits);
+    for (int i = 0; i < kWidth * kHeight; ++i) pixels[i] = fill;
+  }
+  ~Dib() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  Dib(const Dib&) = delete;
+  Dib& operator=(const Dib&) = delete;
+
+  HDC dc() const { return dc_; }
+  port::gdi::PixelView View() const {
+    port::gdi::PixelView view;
+    port::gdi::GetDCPixels(dc_, &view);
+    return view;
+  }
+
+ private:
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+};
+
+// Half-transparent premultiplied source, so the blend does real arithmetic.
+constexpr uint32_t kSource = 0x80402010u;
+constexpr uint32_t kTarget = 0xFF336699u;
+
+void Blend(const Dib& from, const Dib& to) {
+  BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+  AlphaBlend(to.dc(), 0, 0, kWidth, kHeight, from.dc(), 0, 0, kWidth, kHeight, blend);
+}
+
+class NullSink : public port::backend::EventSink {
+ public:
+  void OnEvent(const port::backend::Event&) override {}
+};
+
+void BM_Memcpy600x400(benchmark::State& state) {
+  std::vector<uint32_t> from(kWidth * kHeight, kTarget), to(kWidth * kHeight);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Memcpy600x400);
+
+// Blend plus present through one backend; `backend` stays open for the whole run.
+void BlendAndPresent(benchmark::State& state, port::backend::Backend& backend) {
+  Dib picture(kSource);
+  Dib window(kTarget);
+  HWND surface = reinterpret_cast<HWND>(0x10);
+  port::backend::SurfaceInfo info;
+  info.rect = {0, 0, kWidth, kHeight};
+  backend.CreateSurface(surface, info);
+  backend.ShowSurface(surface, true, false);
+  NullSink sink;
+  backend.Pump(sink);
+  for (auto _ : state) {
+    Blend(picture, window);
+    backend.Present(surface, {0, 0, kWidth, kHeight}, window.View(), 255);
+  }
+  backend.DestroySurface(surface);
+}
+
+void BM_AlphaBlendOnly(benchmark::State& state) {
+  Dib picture(kSource);
+  Dib window(kTarget);
+  for (auto _ : state) {
+    Blend(picture, window);
+    benchmark::DoNotOptimize(window.View().pixels);
+  }
+}
+BENCHMARK(BM_AlphaBlendOnly);
+
+void BM_AlphaBlendPresentHeadless(benchmark::State& state) {
+  port::backend::HeadlessBackend backend;
+  BlendAndPresent(state, backend);
+}
+BENCHMARK(BM_AlphaBlendPresentHeadless);
+
+void BM_AlphaBlendPresentX11(benchmark::State& state) {
+  // One connection for the whole run: a server started without -noreset resets when its last
+  // client leaves.
+  static std::unique_ptr<port::backend::Backend> backend =
+      std::getenv("DISPLAY") ? port::backend::x11::X11Backend::Open(nullptr) : nullptr;
+  if (!backend) {
+    state.SkipWithError("no X display (run under xvfb-run)");
+    return;
+  }
+  BlendAndPresent(state, *backend);
+}
+BENCHMARK(BM_AlphaBlendPresentX11);
+
+}  // namespace
+
+BENCHMARK_MAIN();
