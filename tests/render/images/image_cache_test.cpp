@@ -135,6 +135,23 @@ TEST_F(ImageCacheTest, DrawInfosAreCachedPerPair) {
   EXPECT_NE(pm.GetDrawInfo(L"file='x.png'", L""), one);
 }
 
+TEST_F(ImageCacheTest, ReloadKeepsRecordsAndDropsWhatFails) {
+  WritePattern("r.png", 2, 2);
+  WritePattern("gone.png", 2, 2);
+  CPaintManagerUI pm;
+  const TImageInfo* kept = pm.GetImageEx(L"r.png");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(pm.GetImageEx(L"gone.png"), nullptr);
+  ASSERT_NE(pm.GetDrawInfo(L"r.png", L""), nullptr);
+  WritePattern("r.png", 5, 3);
+  std::filesystem::remove(root_ / "skin" / "gone.png");
+  pm.ReloadImages();
+  EXPECT_EQ(pm.GetImage(L"r.png"), kept);  // the same record with the new pixels
+  EXPECT_EQ(kept->nX, 5);
+  EXPECT_EQ(kept->nY, 3);
+  EXPECT_EQ(pm.GetImage(L"gone.png"), nullptr);
+}
+
 TEST_F(ImageCacheTest, ScaledWindowsPreferAScaledVariant) {
   CPaintManagerUI pm;
   pm.GetDPIObj()->SetScale(144);  // 150 %
