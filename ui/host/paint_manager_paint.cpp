@@ -103,6 +103,8 @@ bool CPaintManagerUI::OnPaint() {
   if (m_bFocusNeeded) SetNextTabControl(true);
 
   SetPainting(true);
+  // A request that waits for the lock to go must not make every paint start another.
+  const bool bPendingWhileLocked = m_bUpdateNeeded && m_bLockUpdate;
   bool bLaidOut = false;
   if (m_bUpdateNeeded && !m_bLockUpdate) {
     m_bUpdateNeeded = false;
@@ -209,7 +211,7 @@ bool CPaintManagerUI::OnPaint() {
 
   SetPainting(false);
   m_bLayeredChanged = false;
-  if (m_bUpdateNeeded) Invalidate();
+  if (m_bUpdateNeeded && !bPendingWhileLocked) Invalidate();
   if (bLaidOut) SendNotify(m_pRoot.get(), DUI_MSGTYPE_WINDOWSIZE, 0, 0, true);
   return true;
 }

@@ -195,6 +195,26 @@ TEST_F(PaintManagerInput, FirstPaintLaysOutPaintsAndSendsWindowInitOnce) {
   EXPECT_EQ(0x808080u, pixels[25 * width + 10] & 0xFFFFFF);
 }
 
+TEST_F(PaintManagerInput, LockedUpdatesSkipLayoutButStillPaint) {
+  wnd.pm.LockUpdate(true);
+  a->SetFixedWidth(50);  // asks for a layout
+  a->SetBkColor(0xFF00FFFF);
+  wnd.pm.Invalidate();
+  Run();
+  EXPECT_EQ(100, a->GetPos().right);
+  std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  ASSERT_TRUE(Harness::WindowPixels(wnd, &pixels, &width, &height));
+  EXPECT_EQ(0x00FFFFu, pixels[25 * width + 75] & 0xFFFFFF);
+
+  wnd.pm.LockUpdate(false);
+  wnd.pm.Invalidate();
+  Run();
+  EXPECT_EQ(50, a->GetPos().right);
+  EXPECT_EQ(1, counter.windowinit);
+}
+
 TEST_F(PaintManagerInput, HoverMovesLeaveBeforeEnterBeforeMove) {
   Harness::MouseMove(kLeft + 50, kTop + 25);
   Run();
