@@ -131,7 +131,8 @@ void CControlUI::SetGradient(LPCTSTR pStrImage) {
 }
 
 void CControlUI::SetBkImage(LPCTSTR pStrImage) {
-  // FIXME: drop the manager's cached image for the new descriptor once the image cache exists.
+  // A new picture under a known name must be loaded afresh.
+  if (m_pManager != nullptr) m_pManager->RemoveImage(pStrImage);
   if (m_sBkImage == pStrImage) return;
   m_sBkImage = pStrImage;
   Invalidate();
