@@ -16,6 +16,11 @@ HWND g_hwnd = NULL;
 
 }  // namespace
 
+// Font look-ups fill fontconfig's and Pango's process-wide caches, which live until exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpango\nleak:libharfbuzz.so\nleak:libglib\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
   setenv("LATTICE_BACKEND", "headless", 1);
   setenv("LATTICE_MESSAGEBOX_ANSWER", "OK", 1);  // unknown tags must not wait for a click
