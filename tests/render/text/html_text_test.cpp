@@ -105,6 +105,27 @@ TEST_F(TextTest, ColoursOfTextAndLinks) {
   // colour 0 gives links the manager's default link colour (blue)
   const auto link = Html(L"<a http://x>XXXX</a>", DT_SINGLELINE, 0);
   EXPECT_TRUE(has(link, [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; }));
+  // a link whose previous rectangle holds the mouse (-1, -1 before any input) takes the hover
+  // colour
+  Canvas canvas(kW, kH, 0xFFFFFFFF);
+  RECT rc = {0, 0, kW, kH};
+  RECT rects[1] = {{-5, -5, 5, 5}};
+  CDuiString texts[1] = {L"one"};
+  int count = 1;
+  CRenderEngine::DrawHtmlText(canvas.dc(), &pm_, rc, L"<a one>XXXX</a>", 0, rects, texts, count,
+                              -1, DT_SINGLELINE);
+  const DWORD hover = pm_.GetDefaultLinkHoverFontColor();
+  uint32_t darkest = 0xFFFFFFFF;
+  auto sum = [](uint32_t v) { return ((v >> 16) & 0xFF) + ((v >> 8) & 0xFF) + (v & 0xFF); };
+  for (uint32_t v : Pixels(canvas)) {
+    if (sum(v) < sum(darkest)) darkest = v;
+  }
+  for (int shift : {16, 8, 0}) {
+    EXPECT_NEAR(static_cast<int>((darkest >> shift) & 0xFF), static_cast<int>((hover >> shift) & 0xFF),
+                40)
+        << std::hex << darkest;
+  }
+  EXPECT_FALSE(has(Pixels(canvas), [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; }));
   const auto given = Html(L"<a http://x>XXXX</a>", DT_SINGLELINE, 0xFF00FF00);
   EXPECT_FALSE(has(given, [](int r, int g, int b) { return b > 200 && r < 60 && g < 60; }));
 }
