@@ -4,29 +4,16 @@
 #include <memory>
 #include <mutex>
 
+#include "ui/controls/button.h"
+#include "ui/controls/check_box.h"
 #include "ui/controls/container.h"
 #include "ui/controls/control.h"
-#include "ui/controls/layouts.h"
-#if __has_include("ui/controls/label.h")
 #include "ui/controls/label.h"
-#define LATTICE_HAS_LABEL 1
-#endif
-#if __has_include("ui/controls/button.h")
-#include "ui/controls/button.h"
-#define LATTICE_HAS_BUTTON 1
-#endif
-#if __has_include("ui/controls/option.h")
+#include "ui/controls/layouts.h"
 #include "ui/controls/option.h"
-#define LATTICE_HAS_OPTION 1
-#endif
-#if __has_include("ui/controls/check_box.h")
-#include "ui/controls/check_box.h"
-#define LATTICE_HAS_CHECKBOX 1
-#endif
-#if __has_include("ui/controls/progress.h")
 #include "ui/controls/progress.h"
-#define LATTICE_HAS_PROGRESS 1
-#endif
+// NOTE: a header that appears later is not seen by an incremental build of this file; touch it
+// (or build afresh) once the rich edit lands.
 #if __has_include("ui/controls/rich_edit.h")
 #include "ui/controls/rich_edit.h"
 #define LATTICE_HAS_RICHEDIT 1
@@ -68,21 +55,11 @@ CControlFactory::CControlFactory() {
   // failure path.
   RegistControl(L"CControlUI", &Create<CControlUI>);
   RegistControl(L"CContainerUI", &Create<CContainerUI>);
-#ifdef LATTICE_HAS_BUTTON
   RegistControl(L"CButtonUI", &Create<CButtonUI>);
-#endif
-#ifdef LATTICE_HAS_LABEL
   RegistControl(L"CLabelUI", &Create<CLabelUI>);
-#endif
-#ifdef LATTICE_HAS_OPTION
   RegistControl(L"COptionUI", &Create<COptionUI>);
-#endif
-#ifdef LATTICE_HAS_CHECKBOX
   RegistControl(L"CCheckBoxUI", &Create<CCheckBoxUI>);
-#endif
-#ifdef LATTICE_HAS_PROGRESS
   RegistControl(L"CProgressUI", &Create<CProgressUI>);
-#endif
 #ifdef LATTICE_HAS_RICHEDIT
   RegistControl(L"CRichEditUI", &Create<CRichEditUI>);
 #endif
