@@ -117,8 +117,23 @@ int CControlUI::ParseInteger(LPCTSTR pstrValue) {
   return static_cast<int>(ParseInt(pstrValue, nullptr, false));
 }
 
+namespace {
+// A style may name another style, and markup can make such a chain loop back on itself; past this
+// depth the rest of the chain is ignored instead of overflowing the stack.
+constexpr int kMaxStyleDepth = 16;
+thread_local int t_styleDepth = 0;
+
+struct StyleDepthGuard {
+  StyleDepthGuard() { ++t_styleDepth; }
+  ~StyleDepthGuard() { --t_styleDepth; }
+  StyleDepthGuard(const StyleDepthGuard&) = delete;
+  StyleDepthGuard& operator=(const StyleDepthGuard&) = delete;
+};
+}  // namespace
+
 CControlUI* CControlUI::ApplyAttributeList(LPCTSTR pstrValue) {
-  if (pstrValue == nullptr) return this;
+  if (pstrValue == nullptr || t_styleDepth >= kMaxStyleDepth) return this;
+  StyleDepthGuard depth;
   if (m_pManager != nullptr && *pstrValue != 0) {
     LPCTSTR style = m_pManager->GetStyle(pstrValue);
     if (style != nullptr) return ApplyAttributeList(style);

@@ -257,6 +257,19 @@ TEST_F(ManagerTest, ValueNamingAStyleAppliesTheStyle) {
   EXPECT_STREQ(b->GetText().GetData(), L"small");
 }
 
+// Styles that name each other in a loop (found by fuzzing the markup builder) end instead of
+// recursing until the stack overflows; what lies before the loop is still applied.
+TEST_F(ManagerTest, StylesNamingEachOtherInALoopEnd) {
+  manager.AddStyle(L"ping", L"width=\"30\" text=\"pong\"");
+  manager.AddStyle(L"pong", L"height=\"20\" text=\"ping\"");
+  manager.AddStyle(L"self", L"self");
+  a->SetAttribute(L"text", L"ping");
+  EXPECT_EQ(a->GetFixedWidth(), 30);
+  EXPECT_EQ(a->GetFixedHeight(), 20);
+  b->ApplyAttributeList(L"self");
+  EXPECT_EQ(b->GetFixedWidth(), 0);
+}
+
 }  // namespace
 }  // namespace Lattice
 
