@@ -77,7 +77,6 @@ class WindowManager {
   std::unordered_map<HWND, std::shared_ptr<Window>> windows_;
   uintptr_t next_handle_ = 0x10020;
   HWND last_mouse_top_ = nullptr;  // top-level window the last mouse event was routed to
-  bool backend_ready_ = false;
 };
 
 // Converts a rectangle from window to screen coordinates.

@@ -43,6 +43,9 @@ class CDuiString {
 
   bool operator==(LPCTSTR str) const;
   bool operator!=(LPCTSTR str) const;
+  // Exact matches for two strings, so C++20's reversed comparisons have one best candidate.
+  bool operator==(const CDuiString& str) const { return *this == str.GetData(); }
+  bool operator!=(const CDuiString& str) const { return *this != str.GetData(); }
   bool operator<=(LPCTSTR str) const;
   bool operator<(LPCTSTR str) const;
   bool operator>=(LPCTSTR str) const;
