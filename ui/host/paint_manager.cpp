@@ -77,7 +77,7 @@ void CPaintManagerUI::MessageLoop() {
 }
 
 void CPaintManagerUI::Term() {
-  // FIXME: shared images are released here once the image cache keeps them.
+  CImageCache::Shared().RemoveAllImages();
   CResourceManager::Release();
   CControlFactory::Release();
   CLangManagerUI::ReleaseStringTable();

@@ -300,8 +300,10 @@ void CPaintManagerUI::SetAllDPI(int iDPI) {
 }
 
 void CPaintManagerUI::ResetDPIAssets() {
-  // FIXME: parsed image descriptions and the window's images are dropped here once the image
-  // cache keeps them, and rich edits get their fonts again.
+  // Images load again at the new scale on their next use.
+  // FIXME: rich edits get their fonts again here once the rich edit control exists.
+  RemoveAllDrawInfos();
+  RemoveAllImages(false);
   for (CStdStringPtrMap* map : {&m_ResInfo.m_CustomFonts, &SharedResInfo().m_CustomFonts}) {
     for (int i = 0; i < map->GetSize(); ++i) RebuildFont(FontAt(*map, i));
   }

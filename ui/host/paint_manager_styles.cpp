@@ -53,8 +53,9 @@ void CPaintManagerUI::ResetWindowResources(LPCTSTR pstrName) {
   m_ResInfo.RemoveAllStrings(m_ResInfo.m_AttrHash);
   m_ResInfo.RemoveAllStrings(m_ResInfo.m_StyleHash);
   RemoveAllTimers();
-  // FIXME: the window's images, custom attributes and option groups are cleared here too once
-  // the manager keeps them.
+  RemoveAllDrawInfos();
+  RemoveAllImages(false);
+  RemoveAllOptionGroups();
   m_sName = pstrName != nullptr ? pstrName : L"";
 }
 
@@ -84,8 +85,7 @@ SIZE CPaintManagerUI::GetInitSize() { return m_szInitWindowSize; }
 
 void CPaintManagerUI::SetInitSize(int cx, int cy) {
   m_szInitWindowSize = {cx, cy};
-  // FIXME: resize only while no tree is attached, once the manager keeps its root.
-  if (m_hWndPaint != NULL)
+  if (m_hWndPaint != NULL && m_pRoot == nullptr)
     ::SetWindowPos(m_hWndPaint, NULL, 0, 0, cx, cy, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
