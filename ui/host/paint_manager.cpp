@@ -20,6 +20,14 @@ int CPaintManagerUI::m_nResType = 1;
 CPaintManagerUI::CPaintManagerUI() = default;
 
 CPaintManagerUI::~CPaintManagerUI() {
+  // Controls waiting for delayed cleanup are owned here; the tree itself goes with m_pRoot.
+  CStdPtrArray cleanup(m_aDelayedCleanup);
+  m_aDelayedCleanup.Empty();
+  for (int i = 0; i < cleanup.GetSize(); ++i) delete static_cast<CControlUI*>(cleanup[i]);
+  {
+    std::lock_guard<std::mutex> lock(m_lockAsyncNotify);
+    m_aAsyncNotify.clear();
+  }
   auto& managers = Managers();
   managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
 }

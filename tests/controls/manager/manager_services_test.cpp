@@ -306,3 +306,25 @@ TEST_F(ManagerTest, DeletedHoveredControlIsForgotten) {
 
 }  // namespace
 }  // namespace Lattice
+
+namespace Lattice {
+namespace {
+
+// A manager that goes away before its cleanup message is handled still deletes what it was given.
+TEST(ManagerLifetime, DelayedCleanupIsDeletedWithTheManager) {
+  struct Tracked : CControlUI {
+    explicit Tracked(bool* deleted) : deleted_(deleted) {}
+    ~Tracked() override { *deleted_ = true; }
+    bool* deleted_;
+  };
+  bool deleted = false;
+  {
+    CPaintManagerUI manager;  // no window: nothing is posted, only the destructor can free it
+    manager.AddDelayedCleanup(new Tracked(&deleted));
+    EXPECT_FALSE(deleted);
+  }
+  EXPECT_TRUE(deleted);
+}
+
+}  // namespace
+}  // namespace Lattice
