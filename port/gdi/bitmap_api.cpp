@@ -1,4 +1,5 @@
 // Bitmaps and DIB sections.
+#include <limits>
 #include <cstring>
 #include <memory>
 
@@ -48,7 +49,8 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, VOI
   const BITMAPINFOHEADER& h = pbmi->bmiHeader;
   // 32-bit BI_RGB only: the one layout the framework asks for.
   if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biBitCount != 32 || h.biCompression != BI_RGB ||
-      h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0) {
+      h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0 ||
+      h.biHeight == std::numeric_limits<LONG>::min()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }

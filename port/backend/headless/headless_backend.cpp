@@ -33,9 +33,13 @@ void HeadlessBackend::SetScreens(std::vector<Screen> screens) {
   if (!screens.empty()) screens_ = std::move(screens);
 }
 
+// A surface keeps at most this many pixels a side (as the window manager's backing store does);
+// a window that claims to be larger shows only that part.
+constexpr LONG kMaxSurfaceSide = 8192;
+
 void HeadlessBackend::Resize(Surface& s, const RECT& rect) {
-  int w = std::max<LONG>(0, rect.right - rect.left);
-  int h = std::max<LONG>(0, rect.bottom - rect.top);
+  int w = std::clamp<LONG>(rect.right - rect.left, 0, kMaxSurfaceSide);
+  int h = std::clamp<LONG>(rect.bottom - rect.top, 0, kMaxSurfaceSide);
   if (w != s.width || h != s.height) {
     std::vector<uint32_t> p(static_cast<size_t>(w) * h, 0);
     for (int y = 0; y < std::min(h, s.height); ++y) {

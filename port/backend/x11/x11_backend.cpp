@@ -65,8 +65,10 @@ std::string Utf8(const wchar_t* text) {
   return out;
 }
 
-int Width(const RECT& r) { return std::max<int>(1, r.right - r.left); }
-int Height(const RECT& r) { return std::max<int>(1, r.bottom - r.top); }
+// X sizes are 16-bit; stay within what the window manager's backing store keeps.
+constexpr int kMaxSide = 8192;
+int Width(const RECT& r) { return std::clamp<int>(r.right - r.left, 1, kMaxSide); }
+int Height(const RECT& r) { return std::clamp<int>(r.bottom - r.top, 1, kMaxSide); }
 
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
