@@ -40,14 +40,14 @@ bool OnBlue(const std::string& name) {
          name == "common_choose.png";
 }
 
-int ScaleFor(const ImageSpec& spec) {
-  if (spec.width <= 20) return 4;
-  if (spec.width <= 160) return 2;
+int ScaleFor(const ImageSpec& picture) {
+  if (picture.width <= 20) return 4;
+  if (picture.width <= 160) return 2;
   return 1;
 }
 
 struct Placed {
-  const ImageSpec* spec;
+  const ImageSpec* picture;
   int x, y, scale, boxW, boxH;
 };
 
@@ -60,10 +60,10 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
   // Pages: two per row at full size.
   int y = 56;
   int column = 0;
-  for (const ImageSpec& spec : SkinArt::Catalogue()) {
-    if (spec.width != 600) continue;
+  for (const ImageSpec& picture : SkinArt::Catalogue()) {
+    if (picture.width != 600) continue;
     const int x = kMargin + column * (600 + kMargin);
-    items.push_back({&spec, x, y + kLabelHeight, 1, 600, 400});
+    items.push_back({&picture, x, y + kLabelHeight, 1, 600, 400});
     if (++column == 2) {
       column = 0;
       y += kLabelHeight + 400 + kMargin;
@@ -74,17 +74,17 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
   // Everything else flows left to right, wrapping, each on a padded backdrop.
   int x = kMargin;
   int rowHeight = 0;
-  for (const ImageSpec& spec : SkinArt::Catalogue()) {
-    if (spec.width == 600) continue;
-    const int scale = ScaleFor(spec);
-    const int boxW = std::max(spec.width * scale + 2 * kPad, 150);
-    const int boxH = spec.height * scale + 2 * kPad;
+  for (const ImageSpec& picture : SkinArt::Catalogue()) {
+    if (picture.width == 600) continue;
+    const int scale = ScaleFor(picture);
+    const int boxW = std::max(picture.width * scale + 2 * kPad, 150);
+    const int boxH = picture.height * scale + 2 * kPad;
     if (x + boxW > kSheetWidth - kMargin) {
       x = kMargin;
       y += rowHeight + kMargin;
       rowHeight = 0;
     }
-    items.push_back({&spec, x, y + kLabelHeight, scale, boxW, boxH});
+    items.push_back({&picture, x, y + kLabelHeight, scale, boxW, boxH});
     x += boxW + kMargin;
     rowHeight = std::max(rowHeight, kLabelHeight + boxH);
   }
@@ -102,25 +102,25 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
   Label(cr, "Vexla for iOS installer skin", kMargin, 16, "DejaVu Sans Bold 13", Hex(0x222222));
 
   for (const Placed& item : items) {
-    const ImageSpec& spec = *item.spec;
-    std::string details = std::to_string(spec.width) + " x " + std::to_string(spec.height);
-    if (spec.cells > 1) details += ", " + std::to_string(spec.cells) + " states";
+    const ImageSpec& picture = *item.picture;
+    std::string details = std::to_string(picture.width) + " x " + std::to_string(picture.height);
+    if (picture.cells > 1) details += ", " + std::to_string(picture.cells) + " states";
     if (item.scale > 1) details += ", shown x" + std::to_string(item.scale);
     const bool isIcon =
-        spec.name == "logo.png";  // stored in the skin as the single image of logo.ico
-    Label(cr, isIcon ? "logo.ico" : spec.name, item.x, item.y - kLabelHeight, "DejaVu Sans Bold 9",
+        picture.name == "logo.png";  // stored in the skin as the single image of logo.ico
+    Label(cr, isIcon ? "logo.ico" : picture.name, item.x, item.y - kLabelHeight, "DejaVu Sans Bold 9",
           Hex(0x222222));
     Label(cr, details, item.x, item.y - kLabelHeight + 15, "DejaVu Sans 8", Hex(0x555555));
 
-    SurfacePtr picture = SkinArt::Draw(spec.name);
+    SurfacePtr picture = SkinArt::Draw(picture.name);
     if (!picture) {
-      error = "cannot draw " + spec.name;
+      error = "cannot draw " + picture.name;
       return false;
     }
-    const bool page = spec.width == 600;
+    const bool page = picture.width == 600;
     if (!page) {
       PaintKit::RoundedRect(cr, item.x, item.y, item.boxW, item.boxH, 6);
-      if (OnBlue(spec.name))
+      if (OnBlue(picture.name))
         PaintKit::SetLinear(cr, item.x, item.y, Hex(palette::kHeroTop), item.x, item.y + item.boxH,
                             Hex(palette::kHeroBottom));
       else
@@ -128,7 +128,7 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
       cairo_fill(cr);
     }
     cairo_save(cr);
-    const double px = page ? item.x : item.x + (item.boxW - spec.width * item.scale) / 2;
+    const double px = page ? item.x : item.x + (item.boxW - picture.width * item.scale) / 2;
     const double py = page ? item.y : item.y + kPad;
     cairo_translate(cr, px, py);
     cairo_scale(cr, item.scale, item.scale);
@@ -138,13 +138,13 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
     cairo_restore(cr);
 
     // Thin separators between the states of a strip.
-    if (spec.cells > 1) {
-      const double cell = static_cast<double>(spec.height) / spec.cells * item.scale;
+    if (picture.cells > 1) {
+      const double cell = static_cast<double>(picture.height) / picture.cells * item.scale;
       cairo_set_line_width(cr, 1);
       static const double kDash[] = {3, 3};
       cairo_set_dash(cr, kDash, 2, 0);
-      PaintKit::SetColor(cr, OnBlue(spec.name) ? Hex(0xFFFFFF, 0.35) : Hex(0x000000, 0.15));
-      for (int i = 1; i < spec.cells; ++i) {
+      PaintKit::SetColor(cr, OnBlue(picture.name) ? Hex(0xFFFFFF, 0.35) : Hex(0x000000, 0.15));
+      for (int i = 1; i < picture.cells; ++i) {
         const double ly = std::floor(py + i * cell) + 0.5;
         cairo_move_to(cr, item.x + 4, ly);
         cairo_line_to(cr, item.x + item.boxW - 4, ly);

@@ -21,8 +21,8 @@ const std::vector<ImageSpec>& SkinArt::Catalogue() {
 }
 
 const ImageSpec* SkinArt::Find(const std::string& name) {
-  for (const ImageSpec& spec : Catalogue())
-    if (spec.name == name) return &spec;
+  for (const ImageSpec& picture : Catalogue())
+    if (picture.name == name) return &picture;
   return nullptr;
 }
 
@@ -40,14 +40,14 @@ SurfacePtr SkinArt::DrawLogo(int size) {
 }
 
 SurfacePtr SkinArt::Draw(const std::string& name) {
-  const ImageSpec* spec = Find(name);
-  if (!spec) return nullptr;
-  if (name == "logo.png") return DrawLogo(spec->width);
-  SurfacePtr surface = NewImage(spec->width, spec->height);
+  const ImageSpec* picture = Find(name);
+  if (!picture) return nullptr;
+  if (name == "logo.png") return DrawLogo(picture->width);
+  SurfacePtr surface = NewImage(picture->width, picture->height);
   if (!surface) return nullptr;
   ContextPtr cr(cairo_create(surface.get()));
   cairo_t* c = cr.get();
-  const int cellH = spec->height / spec->cells;
+  const int cellH = picture->height / picture->cells;
 
   if (name == "page_home.png")
     DrawPage(c, Page::Home);
@@ -60,25 +60,25 @@ SurfacePtr SkinArt::Draw(const std::string& name) {
   else if (name == "btn_close.png" || name == "btn_dlgclose.png")
     DrawCloseStrip(c);
   else if (name == "btn_setup.png")
-    DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Light);
+    DrawButtonStrip(c, picture->width, cellH, ButtonStyle::Light);
   else if (name == "btn_startrun.png" || name == "btn_dlgno.png" || name == "btn_Browser.png")
-    DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Filled);
+    DrawButtonStrip(c, picture->width, cellH, ButtonStyle::Filled);
   else if (name == "btn_alter.png")
-    DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Hairline);
+    DrawButtonStrip(c, picture->width, cellH, ButtonStyle::Hairline);
   else if (name == "btn_dlgyes.png")
-    DrawButtonStrip(c, spec->width, cellH, ButtonStyle::Outline);
+    DrawButtonStrip(c, picture->width, cellH, ButtonStyle::Outline);
   else if (name == "common_choose.png")
     DrawCheckStrip(c, CheckStyle::OnBlue);
   else if (name == "checkbox.png")
     DrawCheckStrip(c, CheckStyle::OnPaper);
   else if (name == "pro_bk.png")
-    DrawTrack(c, spec->width, spec->height);
+    DrawTrack(c, picture->width, picture->height);
   else if (name == "pro_loading.png")
-    DrawFill(c, spec->width, spec->height);
+    DrawFill(c, picture->width, picture->height);
   else if (name == "png_question.png")
-    DrawRoundIcon(c, spec->width, Glyph::Question);
+    DrawRoundIcon(c, picture->width, Glyph::Question);
   else if (name == "png_message.png")
-    DrawRoundIcon(c, spec->width, Glyph::Message);
+    DrawRoundIcon(c, picture->width, Glyph::Message);
 
   if (cairo_status(c) != CAIRO_STATUS_SUCCESS) return nullptr;
   cr.reset();

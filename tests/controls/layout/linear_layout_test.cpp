@@ -56,9 +56,9 @@ TEST_P(LinearLayoutTest, PlacesChildren) {
   auto layout = MakeLayout(c.kind);
   layout->ApplyAttributeList(c.attrs);
   std::vector<CControlUI*> children;
-  for (const Child& spec : c.children) {
+  for (const Child& wanted : c.children) {
     auto* child = new CControlUI;
-    child->ApplyAttributeList(spec.attrs);
+    child->ApplyAttributeList(wanted.attrs);
     ASSERT_TRUE(layout->Add(child));
     children.push_back(child);
   }
