@@ -40,14 +40,14 @@ bool OnBlue(const std::string& name) {
          name == "common_choose.png";
 }
 
-int ScaleFor(const ImageSpec& picture) {
-  if (picture.width <= 20) return 4;
-  if (picture.width <= 160) return 2;
+int ScaleFor(const ImageSpec& shown) {
+  if (shown.width <= 20) return 4;
+  if (shown.width <= 160) return 2;
   return 1;
 }
 
 struct Placed {
-  const ImageSpec* picture;
+  const ImageSpec* shown;
   int x, y, scale, boxW, boxH;
 };
 
@@ -60,10 +60,10 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
   // Pages: two per row at full size.
   int y = 56;
   int column = 0;
-  for (const ImageSpec& picture : SkinArt::Catalogue()) {
-    if (picture.width != 600) continue;
+  for (const ImageSpec& shown : SkinArt::Catalogue()) {
+    if (shown.width != 600) continue;
     const int x = kMargin + column * (600 + kMargin);
-    items.push_back({&picture, x, y + kLabelHeight, 1, 600, 400});
+    items.push_back({&shown, x, y + kLabelHeight, 1, 600, 400});
     if (++column == 2) {
       column = 0;
       y += kLabelHeight + 400 + kMargin;
@@ -74,17 +74,17 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
   // Everything else flows left to right, wrapping, each on a padded backdrop.
   int x = kMargin;
   int rowHeight = 0;
-  for (const ImageSpec& picture : SkinArt::Catalogue()) {
-    if (picture.width == 600) continue;
-    const int scale = ScaleFor(picture);
-    const int boxW = std::max(picture.width * scale + 2 * kPad, 150);
-    const int boxH = picture.height * scale + 2 * kPad;
+  for (const ImageSpec& shown : SkinArt::Catalogue()) {
+    if (shown.width == 600) continue;
+    const int scale = ScaleFor(shown);
+    const int boxW = std::max(shown.width * scale + 2 * kPad, 150);
+    const int boxH = shown.height * scale + 2 * kPad;
     if (x + boxW > kSheetWidth - kMargin) {
       x = kMargin;
       y += rowHeight + kMargin;
       rowHeight = 0;
     }
-    items.push_back({&picture, x, y + kLabelHeight, scale, boxW, boxH});
+    items.push_back({&shown, x, y + kLabelHeight, scale, boxW, boxH});
     x += boxW + kMargin;
     rowHeight = std::max(rowHeight, kLabelHeight + boxH);
   }
@@ -102,25 +102,25 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
   Label(cr, "Vexla for iOS installer skin", kMargin, 16, "DejaVu Sans Bold 13", Hex(0x222222));
 
   for (const Placed& item : items) {
-    const ImageSpec& picture = *item.picture;
-    std::string details = std::to_string(picture.width) + " x " + std::to_string(picture.height);
-    if (picture.cells > 1) details += ", " + std::to_string(picture.cells) + " states";
+    const ImageSpec& shown = *item.shown;
+    std::string details = std::to_string(shown.width) + " x " + std::to_string(shown.height);
+    if (shown.cells > 1) details += ", " + std::to_string(shown.cells) + " states";
     if (item.scale > 1) details += ", shown x" + std::to_string(item.scale);
     const bool isIcon =
-        picture.name == "logo.png";  // stored in the skin as the single image of logo.ico
-    Label(cr, isIcon ? "logo.ico" : picture.name, item.x, item.y - kLabelHeight, "DejaVu Sans Bold 9",
+        shown.name == "logo.png";  // stored in the skin as the single image of logo.ico
+    Label(cr, isIcon ? "logo.ico" : shown.name, item.x, item.y - kLabelHeight, "DejaVu Sans Bold 9",
           Hex(0x222222));
     Label(cr, details, item.x, item.y - kLabelHeight + 15, "DejaVu Sans 8", Hex(0x555555));
 
-    SurfacePtr picture = SkinArt::Draw(picture.name);
+    SurfacePtr picture = SkinArt::Draw(shown.name);
     if (!picture) {
-      error = "cannot draw " + picture.name;
+      error = "cannot draw " + shown.name;
       return false;
     }
-    const bool page = picture.width == 600;
+    const bool page = shown.width == 600;
     if (!page) {
       PaintKit::RoundedRect(cr, item.x, item.y, item.boxW, item.boxH, 6);
-      if (OnBlue(picture.name))
+      if (OnBlue(shown.name))
         PaintKit::SetLinear(cr, item.x, item.y, Hex(palette::kHeroTop), item.x, item.y + item.boxH,
                             Hex(palette::kHeroBottom));
       else
@@ -128,7 +128,7 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
       cairo_fill(cr);
     }
     cairo_save(cr);
-    const double px = page ? item.x : item.x + (item.boxW - picture.width * item.scale) / 2;
+    const double px = page ? item.x : item.x + (item.boxW - shown.width * item.scale) / 2;
     const double py = page ? item.y : item.y + kPad;
     cairo_translate(cr, px, py);
     cairo_scale(cr, item.scale, item.scale);
@@ -138,13 +138,13 @@ bool ContactSheet::Render(const std::string& path, std::string& error) {
     cairo_restore(cr);
 
     // Thin separators between the states of a strip.
-    if (picture.cells > 1) {
-      const double cell = static_cast<double>(picture.height) / picture.cells * item.scale;
+    if (shown.cells > 1) {
+      const double cell = static_cast<double>(shown.height) / shown.cells * item.scale;
       cairo_set_line_width(cr, 1);
       static const double kDash[] = {3, 3};
       cairo_set_dash(cr, kDash, 2, 0);
-      PaintKit::SetColor(cr, OnBlue(picture.name) ? Hex(0xFFFFFF, 0.35) : Hex(0x000000, 0.15));
-      for (int i = 1; i < picture.cells; ++i) {
+      PaintKit::SetColor(cr, OnBlue(shown.name) ? Hex(0xFFFFFF, 0.35) : Hex(0x000000, 0.15));
+      for (int i = 1; i < shown.cells; ++i) {
         const double ly = std::floor(py + i * cell) + 0.5;
         cairo_move_to(cr, item.x + 4, ly);
         cairo_line_to(cr, item.x + item.boxW - 4, ly);
