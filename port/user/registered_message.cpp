@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 
+#include "port/kernel/path_map.h"
 #include "port/win32.h"
 
 namespace {
@@ -22,27 +23,11 @@ std::string TablePath() {
   return base + "/lattice-window-messages-" + std::to_string(getuid());
 }
 
+// Names match ignoring case, as on Windows.
 std::string ToUtf8Lower(LPCWSTR s) {
-  std::string out;
-  for (; *s; ++s) {
-    auto c = static_cast<uint32_t>(std::towlower(*s));
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  std::wstring lower(s);
+  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return port::ToUtf8(lower);
 }
 
 // Closes the descriptor (and so releases its lock) on every path.

@@ -1,5 +1,7 @@
 #include "port/backend/x11/x11_backend.h"
 
+#include "port/gdi/text_utf8.h"
+
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
@@ -14,6 +16,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "port/win32.h"
@@ -43,26 +46,8 @@ struct MotifHints {
 constexpr unsigned long kMotifDecorations = 2;
 
 std::string Utf8(const wchar_t* text) {
-  std::string out;
-  for (; text != nullptr && *text != 0; ++text) {
-    auto c = static_cast<uint32_t>(*text);
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
+  if (text == nullptr) return {};
+  return gdi::TextUtf8(text, std::wcslen(text)).bytes();
 }
 
 // X sizes are 16-bit; stay within what the window manager's backing store keeps.
