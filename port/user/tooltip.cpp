@@ -1,5 +1,5 @@
 // The tooltip window class ("tooltips_class32"): keeps its tools and settings and answers the
-// messages a paint manager sends. It draws nothing yet; the window stays hidden.
+// messages a paint manager sends. A tracked tool's text shows below the pointer until tracking ends.
 #include <algorithm>
 #include <memory>
 #include <mutex>
@@ -66,6 +66,73 @@ void CopyOut(const Tool& t, TOOLINFOW* out) {
     std::copy_n(t.text.c_str(), n, buffer);
     buffer[n] = 0;
   }
+}
+
+constexpr int kTipPadX = 4;
+constexpr int kTipPadY = 2;
+
+UINT TipTextFormat(const TooltipState& s) {
+  return DT_NOPREFIX | (s.max_width > 0 ? DT_WORDBREAK : DT_SINGLELINE);
+}
+
+// Shows the tracked tool's text just below the pointer, kept inside the work area, or hides the
+// tip when there is nothing to show.
+void ShowTip(HWND hwnd, TooltipState& s) {
+  TOOLINFOW key{};
+  key.hwnd = s.tracked_hwnd;
+  key.uId = s.tracked_id;
+  const Tool* tool = FindTool(&s, &key);
+  if (!s.active || !s.tracking || tool == nullptr || tool->text.empty()) {
+    ShowWindow(hwnd, SW_HIDE);
+    return;
+  }
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  RECT text{0, 0, s.max_width > 0 ? s.max_width : 0, 0};
+  DrawTextW(dc, tool->text.c_str(), -1, &text, TipTextFormat(s) | DT_CALCRECT);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  const int width = text.right - text.left + 2 * kTipPadX + 2;
+  const int height = text.bottom - text.top + 2 * kTipPadY + 2;
+  POINT at{};
+  GetCursorPos(&at);
+  at.y += 20;  // below the arrow cursor
+  MONITORINFO mi{};
+  mi.cbSize = sizeof mi;
+  if (GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &mi)) {
+    at.x = std::max<LONG>(mi.rcWork.left, std::min<LONG>(at.x, mi.rcWork.right - width));
+    at.y = std::max<LONG>(mi.rcWork.top, std::min<LONG>(at.y, mi.rcWork.bottom - height));
+  }
+  SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, width, height,
+               SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+void PaintTip(HWND hwnd, TooltipState& s) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  if (dc == nullptr) return;
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  HBRUSH back = CreateSolidBrush(s.bk);
+  FillRect(dc, &rc, back);
+  DeleteObject(back);
+  HBRUSH frame = CreateSolidBrush(RGB(118, 118, 118));
+  FrameRect(dc, &rc, frame);
+  DeleteObject(frame);
+  TOOLINFOW key{};
+  key.hwnd = s.tracked_hwnd;
+  key.uId = s.tracked_id;
+  if (const Tool* tool = FindTool(&s, &key)) {
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, s.text);
+    RECT text{rc.left + 1 + kTipPadX, rc.top + 1 + kTipPadY, rc.right - 1 - kTipPadX,
+              rc.bottom - 1 - kTipPadY};
+    DrawTextW(dc, tool->text.c_str(), -1, &text, TipTextFormat(s));
+    SelectObject(dc, old);
+  }
+  EndPaint(hwnd, &ps);
 }
 
 int DefaultDelay(WPARAM which) {
@@ -138,15 +205,25 @@ LRESULT CALLBACK TooltipProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     case TTM_GETTOOLCOUNT:
       return s ? static_cast<LRESULT>(s->tools.size()) : 0;
     case TTM_ACTIVATE:
-      if (s) s->active = wparam != 0;
+      if (s) {
+        s->active = wparam != 0;
+        if (!s->active) ShowWindow(hwnd, SW_HIDE);
+      }
       return 0;
     case TTM_TRACKACTIVATE:
       if (s) {
         s->tracking = wparam != 0;
         s->tracked_hwnd = ti ? ti->hwnd : nullptr;
         s->tracked_id = ti ? ti->uId : 0;
+        ShowTip(hwnd, *s);
       }
       return 0;
+    case WM_PAINT:
+      if (s) {
+        PaintTip(hwnd, *s);
+        return 0;
+      }
+      return DefWindowProcW(hwnd, msg, wparam, lparam);
     case TTM_TRACKPOSITION:
       if (s) s->track_pos = POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
       return 0;
@@ -189,6 +266,8 @@ LRESULT CALLBACK TooltipProc(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) 
     case TTM_GETTIPTEXTCOLOR:
       return s ? s->text : 0;
     case TTM_POP:
+      ShowWindow(hwnd, SW_HIDE);
+      return 0;
     case TTM_UPDATE:
     case TTM_RELAYEVENT:
       return 0;

@@ -256,7 +256,31 @@ TEST(WmTooltip, KeepsToolsAndSettings) {
   EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 500);
   SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 200);
   EXPECT_EQ(SendMessageW(tip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 200);
+  // Tracking shows the text just below the pointer, on the tip colour, without taking activation.
+  Harness::MouseMove(300, 200);
+  Harness::RunUntilIdle();
+  HWND active = GetActiveWindow();
   SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+  Harness::RunUntilIdle();
+  EXPECT_TRUE(IsWindowVisible(tip));
+  EXPECT_EQ(GetActiveWindow(), active);
+  RECT at;
+  GetWindowRect(tip, &at);
+  EXPECT_EQ(at.left, 300);
+  EXPECT_GT(at.top, 200);
+  EXPECT_GT(at.right - at.left, 20);
+  std::vector<uint32_t> pixels;
+  int w = 0, h = 0;
+  ASSERT_TRUE(Harness::WindowPixels(tip, &pixels, &w, &h));
+  int background = 0, ink = 0;
+  for (uint32_t p : pixels) {
+    const uint32_t rgb = p & 0xFFFFFFu;
+    if (rgb == 0xFFFFE1u) ++background;                             // RGB(255, 255, 225)
+    if (((p >> 16) & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80) ++ink;  // dark text or frame
+  }
+  EXPECT_GT(background, w * h / 2);
+  EXPECT_GT(ink, 2 * (w + h));  // more than the frame alone: the text is drawn
+  SendMessageW(tip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
   EXPECT_FALSE(IsWindowVisible(tip));
   DestroyWindow(owner);  // takes its owned tooltip along
   EXPECT_FALSE(IsWindow(tip));
