@@ -1,5 +1,8 @@
 #include "port/gdi/font_system.h"
 
+#include <atomic>
+#include <mutex>
+
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -77,9 +80,30 @@ PangoContext* MakeContext(PangoFontMap* map, bool antialias) {
 
 }  // namespace
 
+std::atomic<unsigned> g_fontGeneration{0};
+
 FontSystem& FontSystem::Current() {
   thread_local FontSystem system;
+  const unsigned generation = g_fontGeneration.load(std::memory_order_acquire);
+  if (system.generation_ != generation) {
+    system.generation_ = generation;
+    if (PANGO_IS_FC_FONT_MAP(system.font_map_)) {
+      pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(system.font_map_));
+    }
+    pango_layout_context_changed(system.gray_layout_);
+    pango_layout_context_changed(system.mono_layout_);
+  }
   return system;
+}
+
+bool FontSystem::AddFontFile(const char* path) {
+  static std::mutex lock;  // fontconfig's configuration is not safe to change concurrently
+  std::lock_guard<std::mutex> guard(lock);
+  FcConfig* config = SharedConfig();
+  if (config == nullptr || path == nullptr) return false;
+  if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path))) return false;
+  g_fontGeneration.fetch_add(1, std::memory_order_release);
+  return true;
 }
 
 FontSystem::FontSystem() {

@@ -13,6 +13,10 @@ class FontSystem {
   // The calling thread's instance (made on first use; lives until the thread ends).
   static FontSystem& Current();
 
+  // Adds a font file to the process's fonts (every thread's font map sees it on its next use).
+  // False when fontconfig cannot read the file as a font.
+  static bool AddFontFile(const char* path);
+
   ~FontSystem();
   FontSystem(const FontSystem&) = delete;
   FontSystem& operator=(const FontSystem&) = delete;
@@ -33,6 +37,7 @@ class FontSystem {
   PangoContext* mono_ = nullptr;
   PangoLayout* gray_layout_ = nullptr;
   PangoLayout* mono_layout_ = nullptr;
+  unsigned generation_ = 0;  // fonts added up to this count are known to font_map_
 };
 
 }  // namespace port::gdi

@@ -40,6 +40,11 @@
 extern "C++" {
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* lplf);
+
+// Private fonts from memory (a skin's font file): usable by this process only. Returns a handle
+// for RemoveFontMemResourceEx, or null when the bytes are not a font.
+HANDLE WINAPI AddFontMemResourceEx(PVOID pFileView, DWORD cjSize, PVOID pvReserved, DWORD* pNumFonts);
+BOOL WINAPI RemoveFontMemResourceEx(HANDLE h);
 HFONT WINAPI CreateFontW(int cHeight, int cWidth, int cEscapement, int cOrientation, int cWeight,
                          DWORD bItalic, DWORD bUnderline, DWORD bStrikeOut, DWORD iCharSet,
                          DWORD iOutPrecision, DWORD iClipPrecision, DWORD iQuality,

@@ -28,6 +28,7 @@ CPaintManagerUI::~CPaintManagerUI() {
     std::lock_guard<std::mutex> lock(m_lockAsyncNotify);
     m_aAsyncNotify.clear();
   }
+  for (HANDLE font : m_aMemoryFonts) ::RemoveFontMemResourceEx(font);
   auto& managers = Managers();
   managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
 }

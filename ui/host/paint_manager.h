@@ -379,6 +379,8 @@ class CPaintManagerUI {
   CStdPtrArray m_aFoundControls;
   TOffscreen m_Offscreen;
   // Declared last so it goes first: deleting the tree calls back into the members above.
+  // Private fonts added from the skin (AddFontArray); released with the manager.
+  std::vector<HANDLE> m_aMemoryFonts;
   std::unique_ptr<CControlUI> m_pRoot;
 };
 

@@ -2,6 +2,7 @@
 #include <cwchar>
 
 #include "ui/host/paint_manager.h"
+#include "ui/core/resources.h"
 
 namespace Lattice {
 
@@ -155,9 +156,15 @@ void CPaintManagerUI::SetDefaultFont(LPCTSTR pStrFontName, int nSize, bool bBold
   target.bDefault = true;
 }
 
-void CPaintManagerUI::AddFontArray(LPCTSTR /*pstrPath*/) {
-  // FIXME: private font files from the skin need the platform's memory-font registration; no
-  // skin of this system imports one.
+void CPaintManagerUI::AddFontArray(LPCTSTR pstrPath) {
+  if (pstrPath == nullptr || *pstrPath == 0) return;
+  LPBYTE data = nullptr;
+  const DWORD size = LoadSkinData(STRINGorID(pstrPath), nullptr, &data);
+  if (data == nullptr) return;
+  DWORD fonts = 0;
+  HANDLE font = ::AddFontMemResourceEx(data, size, nullptr, &fonts);
+  FreeSkinData(data);
+  if (font != NULL) m_aMemoryFonts.push_back(font);
 }
 
 HFONT CPaintManagerUI::GetFont(int id) {

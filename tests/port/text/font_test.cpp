@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "port/gdi/font_object.h"
@@ -150,6 +153,50 @@ TEST(FontTest, WeightAndItalicAreReportedAndChangeTheGlyphs) {
   };
   EXPECT_LE(lean(normal), 1);
   EXPECT_GE(lean(italic), 3);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<char> ReadFile(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A skin's private font file goes in from memory; bytes that are no font are refused.
+TEST(MemoryFonts, AddFromBytesAndRefuseWhatIsNoFont) {
+  std::vector<char> font = ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  ASSERT_FALSE(font.empty()) << "fonts-dejavu-core is installed by scripts/install-deps";
+  DWORD count = 0;
+  HANDLE added = AddFontMemResourceEx(font.data(), static_cast<DWORD>(font.size()), nullptr, &count);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(count, 1u);
+
+  // Text still measures with the added face available.
+  LOGFONTW lf{};
+  lf.lfHeight = -16;
+  std::wcscpy(lf.lfFaceName, L"DejaVu Sans");
+  HFONT hfont = CreateFontIndirectW(&lf);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, hfont);
+  SIZE size{};
+  EXPECT_TRUE(GetTextExtentPoint32W(dc, L"Vexla", 5, &size));
+  EXPECT_GT(size.cx, 0);
+  SelectObject(dc, old);
+  DeleteDC(dc);
+  DeleteObject(hfont);
+
+  EXPECT_TRUE(RemoveFontMemResourceEx(added));
+  EXPECT_FALSE(RemoveFontMemResourceEx(added));
+
+  std::vector<char> junk(4096, 'x');
+  count = 7;
+  EXPECT_EQ(AddFontMemResourceEx(junk.data(), static_cast<DWORD>(junk.size()), nullptr, &count),
+            nullptr);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_DATA));
+  EXPECT_EQ(count, 7u);
+  EXPECT_EQ(AddFontMemResourceEx(nullptr, 10, nullptr, &count), nullptr);
 }
 
 }  // namespace
