@@ -398,31 +398,34 @@ BOOL WINAPI AdjustWindowRect(LPRECT r, DWORD style, BOOL menu) {
   return AdjustWindowRectEx(r, style, menu, 0);
 }
 
-BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT pt) {
-  if (!pt) return FALSE;
+namespace {
+
+// The screen position of a window's client origin; false (and the error set) for a bad handle.
+bool ClientOriginOf(HWND hwnd, POINT* origin) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
   auto w = wm.Find(hwnd);
   if (!w) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
+    return false;
   }
-  POINT o = wm.ClientOrigin(*w);
+  *origin = wm.ClientOrigin(*w);
+  return true;
+}
+
+}  // namespace
+
+BOOL WINAPI ScreenToClient(HWND hwnd, LPPOINT pt) {
+  POINT o;
+  if (!pt || !ClientOriginOf(hwnd, &o)) return FALSE;
   pt->x -= o.x;
   pt->y -= o.y;
   return TRUE;
 }
 
 BOOL WINAPI ClientToScreen(HWND hwnd, LPPOINT pt) {
-  if (!pt) return FALSE;
-  auto& wm = WindowManager::Get();
-  std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  POINT o = wm.ClientOrigin(*w);
+  POINT o;
+  if (!pt || !ClientOriginOf(hwnd, &o)) return FALSE;
   pt->x += o.x;
   pt->y += o.y;
   return TRUE;
