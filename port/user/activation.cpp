@@ -208,11 +208,8 @@ BOOL WINAPI EnableWindow(HWND hwnd, BOOL enable) {
   bool was_disabled;
   {
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return FALSE;
     was_disabled = w->style & WS_DISABLED;
     if (enable) w->style &= ~static_cast<DWORD>(WS_DISABLED);
     else w->style |= WS_DISABLED;

@@ -36,11 +36,8 @@ bool SendTo(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Clock::time_point
   std::shared_ptr<MessageQueue> target;
   {
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return false;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return false;
     proc = w->proc;
     target = w->queue;
   }
@@ -187,11 +184,8 @@ BOOL WINAPI PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
   {
     auto& wm = WindowManager::Get();
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return FALSE;
     q = w->queue;
   }
   return q->Post(MakeMsg(hwnd, message, wparam, lparam));
@@ -245,11 +239,8 @@ UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   {
     auto& wm = WindowManager::Get();
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return 0;
     q = w->queue;
   }
   return q->SetTimer(hwnd, id, elapse, proc);
@@ -261,11 +252,8 @@ BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
   {
     auto& wm = WindowManager::Get();
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return FALSE;
     q = w->queue;
   }
   return q->KillTimer(hwnd, id);

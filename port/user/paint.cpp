@@ -169,11 +169,8 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     }
     return TRUE;
   }
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return FALSE;
   port::user::InvalidateLocked(*w, rect, erase);
   return TRUE;
 }
@@ -188,11 +185,8 @@ BOOL WINAPI InvalidateRgn(HWND hwnd, HRGN rgn, BOOL erase) {
 BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return FALSE;
   if (rect) {
     w->update.Subtract(*rect);
   } else {
@@ -205,11 +199,8 @@ BOOL WINAPI ValidateRect(HWND hwnd, const RECT* rect) {
 BOOL WINAPI GetUpdateRect(HWND hwnd, LPRECT rect, BOOL) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return FALSE;
   RECT b = w->update.Bounds();
   if (rect) *rect = b;
   return !w->update.Empty();
@@ -241,11 +232,8 @@ HDC WINAPI BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
   bool erase;
   {
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return nullptr;
     RECT box = ClientBox(*w);
     RECT b = w->update.Bounds();
     if (!IntersectRect(&ps->rcPaint, &b, &box)) SetRectEmpty(&ps->rcPaint);
@@ -334,11 +322,8 @@ int WINAPI SetWindowRgn(HWND hwnd, HRGN rgn, BOOL redraw) {
   HRGN old = nullptr;
   {
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return 0;
     old = w->region;
     w->region = rgn;
     int width = w->rect.right - w->rect.left, height = w->rect.bottom - w->rect.top;
@@ -366,11 +351,8 @@ BOOL WINAPI UpdateLayeredWindow(HWND hwnd, HDC, POINT* dst, SIZE* size, HDC src_
   auto& wm = WindowManager::Get();
   {
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return FALSE;
     if (!(w->ex_style & WS_EX_LAYERED) || w->parent) {
       SetLastError(ERROR_INVALID_PARAMETER);
       return FALSE;
@@ -420,11 +402,8 @@ BOOL WINAPI UpdateLayeredWindow(HWND hwnd, HDC, POINT* dst, SIZE* size, HDC src_
 BOOL WINAPI SetLayeredWindowAttributes(HWND hwnd, COLORREF key, BYTE alpha, DWORD flags) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return FALSE;
   if (!(w->ex_style & WS_EX_LAYERED)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;

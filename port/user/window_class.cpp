@@ -142,11 +142,8 @@ BOOL WINAPI GetClassInfoW(HINSTANCE instance, LPCWSTR name, LPWNDCLASSW out) {
 int WINAPI GetClassNameW(HWND hwnd, LPWSTR buffer, int max) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return 0;
   if (!buffer || max <= 0) return 0;
   int n = std::min<int>(static_cast<int>(w->cls->name.size()), max - 1);
   std::copy_n(w->cls->name.c_str(), n, buffer);
@@ -157,11 +154,8 @@ int WINAPI GetClassNameW(HWND hwnd, LPWSTR buffer, int max) {
 ULONG_PTR WINAPI GetClassLongPtrW(HWND hwnd, int index) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return 0;
   const WindowClass& c = *w->cls;
   switch (index) {
     case GCL_STYLE: return c.style;
@@ -181,11 +175,8 @@ ULONG_PTR WINAPI GetClassLongPtrW(HWND hwnd, int index) {
 ULONG_PTR WINAPI SetClassLongPtrW(HWND hwnd, int index, LONG_PTR value) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return 0;
   WindowClass& c = *w->cls;
   ULONG_PTR old = 0;
   switch (index) {

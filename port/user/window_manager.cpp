@@ -26,6 +26,12 @@ std::shared_ptr<Window> WindowManager::Find(HWND hwnd) const {
   return it == windows_.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<Window> WindowManager::FindOrFail(HWND hwnd) const {
+  auto w = Find(hwnd);
+  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return w;
+}
+
 HWND WindowManager::Insert(std::shared_ptr<Window> window) {
   HWND h = reinterpret_cast<HWND>(next_handle_);
   next_handle_ += 4;

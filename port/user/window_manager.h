@@ -27,6 +27,8 @@ class WindowManager {
 
   // --- tables (mu held) ---
   std::shared_ptr<Window> Find(HWND hwnd) const;
+  // Find, setting ERROR_INVALID_WINDOW_HANDLE when the handle names no window.
+  std::shared_ptr<Window> FindOrFail(HWND hwnd) const;
   HWND Insert(std::shared_ptr<Window> window);
   void Erase(HWND hwnd);
   std::shared_ptr<WindowClass> FindClass(LPCWSTR name) const;  // name or atom

@@ -182,11 +182,8 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
   bool was_visible, minimized, maximized, child;
   {
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return FALSE;
     was_visible = w->style & WS_VISIBLE;
     minimized = w->style & WS_MINIMIZE;
     maximized = w->style & WS_MAXIMIZE;
@@ -317,11 +314,8 @@ BOOL WINAPI GetWindowRect(HWND hwnd, LPRECT out) {
     return TRUE;
   }
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return FALSE;
   POINT o = wm.WindowOrigin(*w);
   *out = RECT{o.x, o.y, o.x + (w->rect.right - w->rect.left), o.y + (w->rect.bottom - w->rect.top)};
   return TRUE;
@@ -332,11 +326,8 @@ BOOL WINAPI GetClientRect(HWND hwnd, LPRECT out) {
   if (hwnd == GetDesktopWindow()) return GetWindowRect(hwnd, out);
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return FALSE;
   *out = RECT{0, 0, std::max<LONG>(0, w->client.right - w->client.left),
               std::max<LONG>(0, w->client.bottom - w->client.top)};
   return TRUE;
@@ -346,11 +337,8 @@ BOOL WINAPI GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* wp) {
   if (!wp) return FALSE;
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return FALSE;
   wp->length = sizeof *wp;
   wp->flags = w->restore_maximized ? WPF_RESTORETOMAXIMIZED : 0;
   wp->showCmd = (w->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
@@ -367,11 +355,8 @@ BOOL WINAPI SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* wp) {
   {
     auto& wm = WindowManager::Get();
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
+    auto w = wm.FindOrFail(hwnd);
+    if (!w) return FALSE;
     w->normal_rect = wp->rcNormalPosition;
   }
   if (!IsIconic(hwnd) && !IsZoomed(hwnd)) {
@@ -404,11 +389,8 @@ namespace {
 bool ClientOriginOf(HWND hwnd, POINT* origin) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = wm.Find(hwnd);
-  if (!w) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-  }
+  auto w = wm.FindOrFail(hwnd);
+  if (!w) return false;
   *origin = wm.ClientOrigin(*w);
   return true;
 }
