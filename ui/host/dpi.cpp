@@ -14,9 +14,11 @@ int MulDivRound(int x, int num, int den) {
 
 using GetDpiForMonitorFn = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using SetProcessDpiAwarenessFn = HRESULT(WINAPI*)(int);
+using GetProcessDpiAwarenessFn = HRESULT(WINAPI*)(HANDLE, int*);
 
 FARPROC ShcoreProc(LPCSTR name) {
-  HMODULE shcore = ::LoadLibraryW(L"Shcore.dll");
+  // Loaded once and kept: the routines are called after the look-up.
+  static const HMODULE shcore = ::LoadLibraryW(L"Shcore.dll");
   return shcore != NULL ? ::GetProcAddress(shcore, name) : NULL;
 }
 
@@ -92,8 +94,11 @@ void CDPI::ScaleBack(RECT* pRect) const {
 }
 
 BOOL CDPI::SetDPIAwareness(int eAwareness) {
-  auto setAwareness = reinterpret_cast<SetProcessDpiAwarenessFn>(
-      reinterpret_cast<void*>(ShcoreProc("SetProcessDpiAwareness")));
+  auto setAwareness =
+      ::IsWindows8Point1OrGreater()
+          ? reinterpret_cast<SetProcessDpiAwarenessFn>(
+                reinterpret_cast<void*>(ShcoreProc("SetProcessDpiAwareness")))
+          : nullptr;
   if (setAwareness == nullptr) {
     m_Awareness = eAwareness;
     return FALSE;
@@ -103,10 +108,23 @@ BOOL CDPI::SetDPIAwareness(int eAwareness) {
   return TRUE;
 }
 
+int CDPI::GetDPIAwareness() {
+  if (::IsWindows8Point1OrGreater()) {
+    auto getAwareness = reinterpret_cast<GetProcessDpiAwarenessFn>(
+        reinterpret_cast<void*>(ShcoreProc("GetProcessDpiAwareness")));
+    int awareness = 0;
+    if (getAwareness != nullptr && getAwareness(NULL, &awareness) == S_OK) {
+      m_Awareness = awareness;
+    }
+  }
+  return m_Awareness;
+}
+
 UINT CDPI::GetDPIOfMonitor(HMONITOR hMonitor) {
+  if (!::IsWindows8Point1OrGreater()) return ScreenDpi();
   auto getDpi = reinterpret_cast<GetDpiForMonitorFn>(
       reinterpret_cast<void*>(ShcoreProc("GetDpiForMonitor")));
-  if (getDpi == nullptr) return ScreenDpi();
+  if (getDpi == nullptr) return 96;
   UINT dpiX = 96, dpiY = 96;
   if (getDpi(hMonitor, 0 /* effective DPI */, &dpiX, &dpiY) != S_OK) {
     ::MessageBoxW(NULL, L"GetDpiForMonitor failed", L"Notification", MB_OK);

@@ -25,10 +25,11 @@ class CDPI {
   int ScaleBack(int iValue) const;
   void ScaleBack(RECT* pRect) const;
 
-  // 1 when the platform accepted the mode; without the platform's shell-scaling routines the
-  // mode is only stored and 0 returned.
+  // 1 when the platform accepted the mode (the mode is then stored). Before Windows 8.1, or
+  // without the shell-scaling routines, the mode is only stored and 0 returned.
   BOOL SetDPIAwareness(int eAwareness);
-  int GetDPIAwareness() const { return m_Awareness; }
+  // The stored mode, first refreshed from the process's awareness where the platform reports it.
+  int GetDPIAwareness();
 
   static UINT GetDPIOfMonitor(HMONITOR hMonitor);
   static UINT GetDPIOfMonitorNearestToPoint(POINT pt);

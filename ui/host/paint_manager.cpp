@@ -28,6 +28,12 @@ CPaintManagerUI::~CPaintManagerUI() {
     std::lock_guard<std::mutex> lock(m_lockAsyncNotify);
     m_aAsyncNotify.clear();
   }
+  // The tree goes before the records it may still reach (timers, names, queued senders).
+  m_pRoot.reset();
+  RemoveAllTimers();
+  RemoveAllWindowCustomAttribute();
+  if (m_hwndTooltip != NULL && ::IsWindow(m_hwndTooltip)) ::DestroyWindow(m_hwndTooltip);
+  m_hwndTooltip = NULL;
   for (HANDLE font : m_aMemoryFonts) ::RemoveFontMemResourceEx(font);
   auto& managers = Managers();
   managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());

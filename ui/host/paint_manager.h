@@ -39,8 +39,11 @@ class CPaintManagerUI {
   void Invalidate();
   void Invalidate(RECT& rcItem);
   CControlUI* GetFocus() const { return m_pFocus; }
-  CControlUI* GetLastFocus() const { return m_pLastFocus; }
+  // The control that last lost the focus, while it can still take it (visible and enabled).
+  CControlUI* GetLastFocus() const;
   void SetFocus(CControlUI* pControl);
+  // Clears the focus now and moves it onto pControl at the next paint, after the pending layout.
+  void SetFocusNeeded(CControlUI* pControl);
   bool SetTimer(CControlUI* pControl, UINT nTimerID, UINT uElapse);
   bool KillTimer(CControlUI* pControl, UINT nTimerID);
   void KillTimer(CControlUI* pControl);
@@ -65,6 +68,12 @@ class CPaintManagerUI {
   CStdPtrArray* GetOptionGroup(LPCTSTR pStrGroupName);
   void RemoveOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl);
   void RemoveAllOptionGroups();
+
+  // Window custom attributes (name -> text); an existing entry is never replaced.
+  void AddWindowCustomAttribute(LPCTSTR pstrName, LPCTSTR pstrAttr);
+  LPCTSTR GetWindowCustomAttribute(LPCTSTR pstrName) const;
+  bool RemoveWindowCustomAttribute(LPCTSTR pstrName);
+  void RemoveAllWindowCustomAttribute();
 
   // Registers the manager in the process-wide list for `hWnd` (leaving it again in the destructor).
   // NOTE: the full window preparation (name map, resources, paint DC, drop target) extends this.
@@ -327,6 +336,7 @@ class CPaintManagerUI {
   bool m_bAsyncNotifyPosted = false;
   void DeliverNotify(TNotifyUI& Msg);
   std::vector<std::pair<CDuiString, std::unique_ptr<CStdPtrArray>>> m_aOptionGroups;
+  CStdStringPtrMap m_mWindowCustomAttrHash;  // name -> owned CDuiString
 
   static void CloseResourceZip();
 
@@ -352,11 +362,16 @@ class CPaintManagerUI {
   };
   void HandleMouseMove(WPARAM wParam, LPARAM lParam);
   bool HandlePress(UINT uMsg, WPARAM wParam, LPARAM lParam);
-  void HandleMouseHover(WPARAM wParam, LPARAM lParam);
+  bool HandleMouseHover(WPARAM wParam, LPARAM lParam);
   void HandleMouseLeave();
   bool HandleShortcut(WPARAM wParam);
+  // The tab walk from pFrom (null: from the start); ppLastSeen gets the last tab stop it passed.
+  CControlUI* FindTabStop(CControlUI* pFrom, bool bForward,
+                          CControlUI** ppLastSeen = nullptr) const;
   bool OnPaint();
+  void PrintClient(HDC hDC, LPARAM lParam);
   void PaintLayered(const RECT& rcPaint);
+  void DrawLayeredBackground(const RECT& rcClient);
   HWND m_hwndTooltip = NULL;
   TOOLINFOW m_ToolTip = {};
   CDuiString m_sToolTipText;  // the tool record points at it
@@ -378,6 +393,7 @@ class CPaintManagerUI {
   CStdPtrArray m_aNeedMouseLeaveNeeded;
   CStdPtrArray m_aFoundControls;
   TOffscreen m_Offscreen;
+  TOffscreen m_Background;  // a layered window's image, whose alpha shapes the output
   // Declared last so it goes first: deleting the tree calls back into the members above.
   // Private fonts added from the skin (AddFontArray); released with the manager.
   std::vector<HANDLE> m_aMemoryFonts;

@@ -7,8 +7,29 @@
 
 namespace Lattice {
 
+namespace {
+
+// Grows target to cover add; an empty rectangle adds nothing.
+void UnionInto(RECT& target, const RECT& add) {
+  if (::IsRectEmpty(&add)) return;
+  if (::IsRectEmpty(&target)) {
+    target = add;
+    return;
+  }
+  target.left = std::min(target.left, add.left);
+  target.top = std::min(target.top, add.top);
+  target.right = std::max(target.right, add.right);
+  target.bottom = std::max(target.bottom, add.bottom);
+}
+
+}  // namespace
+
 void CPaintManagerUI::Invalidate() {
   if (m_hWndPaint == NULL) return;
+  // A layered window repaints this area at its next paint even when the platform reports less.
+  RECT rcClient = {0, 0, 0, 0};
+  ::GetClientRect(m_hWndPaint, &rcClient);
+  UnionInto(m_rcLayeredUpdate, rcClient);
   ::InvalidateRect(m_hWndPaint, NULL, FALSE);
 }
 
@@ -18,10 +39,18 @@ void CPaintManagerUI::Invalidate(RECT& rcItem) {
   if (rcItem.right < rcItem.left) rcItem.right = rcItem.left;
   if (rcItem.bottom < rcItem.top) rcItem.bottom = rcItem.top;
   if (m_hWndPaint == NULL) return;
+  UnionInto(m_rcLayeredUpdate, rcItem);
   ::InvalidateRect(m_hWndPaint, &rcItem, FALSE);
 }
 
 // --- focus ---
+
+CControlUI* CPaintManagerUI::GetLastFocus() const {
+  if (m_pLastFocus == nullptr || !m_pLastFocus->IsVisible() || !m_pLastFocus->IsEnabled()) {
+    return nullptr;
+  }
+  return m_pLastFocus;
+}
 
 void CPaintManagerUI::SetFocus(CControlUI* pControl) {
   if (m_hWndPaint != NULL && ::GetFocus() != m_hWndPaint && pControl != m_pFocus) {
@@ -50,6 +79,26 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
   event.dwTimestamp = ::GetTickCount();
   pControl->Event(event);
   SendNotify(pControl, DUI_MSGTYPE_SETFOCUS);
+}
+
+void CPaintManagerUI::SetFocusNeeded(CControlUI* pControl) {
+  if (m_hWndPaint != NULL) ::SetFocus(m_hWndPaint);
+  if (pControl == nullptr) return;
+  if (m_pFocus != nullptr) {
+    TEventUI event;
+    event.Type = UIEVENT_KILLFOCUS;
+    event.pSender = pControl;
+    event.dwTimestamp = ::GetTickCount();
+    CControlUI* old = m_pFocus;
+    old->Event(event);
+    SendNotify(old, DUI_MSGTYPE_KILLFOCUS);
+    m_pFocus = nullptr;
+  }
+  // Park the focus on the tab stop before pControl: the forward step at the next paint lands on
+  // pControl itself once the layout has placed it.
+  m_pFocus = FindTabStop(pControl, false);
+  m_bFocusNeeded = true;
+  if (m_pRoot != nullptr) m_pRoot->NeedUpdate();
 }
 
 // --- timers ---

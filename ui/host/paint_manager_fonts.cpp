@@ -1,8 +1,9 @@
 // The paint manager's fonts, the resource sets that hold them and the DPI object that scales them.
 #include <cwchar>
 
-#include "ui/host/paint_manager.h"
+#include "ui/controls/control.h"
 #include "ui/core/resources.h"
+#include "ui/host/paint_manager.h"
 
 namespace Lattice {
 
@@ -298,7 +299,7 @@ void CPaintManagerUI::SetDPI(int iDPI) {
   const int height = (rc.bottom - rc.top) * newScale / oldScale;
   ::SetWindowPos(m_hWndPaint, NULL, rc.left, rc.top, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  NeedUpdate();
+  if (m_pRoot != nullptr) m_pRoot->NeedUpdate();
   ::PostMessageW(m_hWndPaint, WM_USER + 3, 0, 0);
 }
 

@@ -129,6 +129,18 @@ bool CPaintManagerUI::RemoveMouseLeaveNeeded(CControlUI* pControl) {
   return RemoveFirst(m_aNeedMouseLeaveNeeded, pControl);
 }
 
+CControlUI* CPaintManagerUI::FindTabStop(CControlUI* pFrom, bool bForward,
+                                         CControlUI** ppLastSeen) const {
+  TabInfo info{pFrom, nullptr, bForward, false};
+  CControlUI* result = nullptr;
+  if (m_pRoot != nullptr) {
+    result = m_pRoot->FindControl(FindControlFromTab, &info,
+                                  UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST);
+  }
+  if (ppLastSeen != nullptr) *ppLastSeen = info.pLast;
+  return result;
+}
+
 bool CPaintManagerUI::SetNextTabControl(bool bForward) {
   // A pending layout may still move or hide tab stops: the paint pass asks again afterwards.
   if (m_bUpdateNeeded && bForward) {
@@ -137,16 +149,11 @@ bool CPaintManagerUI::SetNextTabControl(bool bForward) {
     return true;
   }
   if (m_pRoot != nullptr) {
-    const UINT flags = UIFIND_VISIBLE | UIFIND_ENABLED | UIFIND_ME_FIRST;
-    TabInfo info{m_pFocus, nullptr, bForward, false};
-    CControlUI* result = m_pRoot->FindControl(FindControlFromTab, &info, flags);
+    CControlUI* lastSeen = nullptr;
+    CControlUI* result = FindTabStop(m_pFocus, bForward, &lastSeen);
     if (result == nullptr) {
-      if (bForward) {
-        TabInfo wrap{nullptr, nullptr, true, false};
-        result = m_pRoot->FindControl(FindControlFromTab, &wrap, flags);
-      } else {
-        result = info.pLast;
-      }
+      // Wrap: forward to the first tab stop, backward to the last one of the whole walk.
+      result = bForward ? FindTabStop(nullptr, true) : lastSeen;
     }
     if (result != nullptr) SetFocus(result);
   }
@@ -283,17 +290,9 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       return true;
     case WM_PAINT:
       return OnPaint();
-    case WM_PRINTCLIENT: {
-      if (m_pRoot == nullptr) return false;
-      RECT rcClient;
-      ::GetClientRect(m_hWndPaint, &rcClient);
-      HDC hDC = reinterpret_cast<HDC>(wParam);
-      const int saved = ::SaveDC(hDC);
-      m_pRoot->Paint(hDC, rcClient, nullptr);
-      ::RestoreDC(hDC, saved);
-      // Native child windows are not registered with the manager in this system.
-      return true;
-    }
+    case WM_PRINTCLIENT:
+      PrintClient(reinterpret_cast<HDC>(wParam), lParam);
+      return false;
     case WM_GETMINMAXINFO: {
       MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
       if (m_szMinWindow.cx > 0) info->ptMinTrackSize.x = m_szMinWindow.cx;
@@ -329,8 +328,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       return false;
     }
     case WM_MOUSEHOVER:
-      HandleMouseHover(wParam, lParam);
-      return true;
+      return HandleMouseHover(wParam, lParam);
     case WM_MOUSELEAVE:
       HandleMouseLeave();
       return false;
@@ -537,18 +535,18 @@ bool CPaintManagerUI::HandlePress(UINT uMsg, WPARAM wParam, LPARAM lParam) {
   return false;
 }
 
-void CPaintManagerUI::HandleMouseHover(WPARAM wParam, LPARAM lParam) {
+bool CPaintManagerUI::HandleMouseHover(WPARAM wParam, LPARAM lParam) {
   m_bMouseTracking = false;
   const POINT pt = PointFromLParam(lParam);
   CControlUI* control = FindControl(pt);
-  if (control == nullptr) return;
+  if (control == nullptr) return false;
   if (m_pEventHover != nullptr) {
     TEventUI event = MakeEvent(UIEVENT_MOUSEHOVER, m_pEventHover, pt, wParam, lParam,
                                MapKeyState());
     m_pEventHover->Event(event);
   }
   m_sToolTipText = control->GetToolTip();
-  if (m_sToolTipText.IsEmpty()) return;
+  if (m_sToolTipText.IsEmpty()) return true;
   m_ToolTip = {};
   m_ToolTip.cbSize = 48;  // the record size the tooltip class expects
   m_ToolTip.uFlags = TTF_IDISHWND;
@@ -562,7 +560,7 @@ void CPaintManagerUI::HandleMouseHover(WPARAM wParam, LPARAM lParam) {
                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWndPaint,
                                       NULL, m_hInstance, NULL);
-    if (m_hwndTooltip == NULL) return;
+    if (m_hwndTooltip == NULL) return true;
     ::SendMessageW(m_hwndTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&m_ToolTip));
     ::SendMessageW(m_hwndTooltip, TTM_SETMAXTIPWIDTH, 0, control->GetToolTipWidth());
   }
@@ -570,6 +568,7 @@ void CPaintManagerUI::HandleMouseHover(WPARAM wParam, LPARAM lParam) {
     ::SendMessageW(m_hwndTooltip, TTM_SETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&m_ToolTip));
     ::SendMessageW(m_hwndTooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&m_ToolTip));
   }
+  return true;
 }
 
 void CPaintManagerUI::HandleMouseLeave() {

@@ -111,6 +111,7 @@ bool CPaintManagerUI::OnPaint() {
     if (!::IsRectEmpty(&rcClient) && !::IsIconic(m_hWndPaint)) {
       if (m_pRoot->IsUpdateNeeded()) {
         m_Offscreen.Reset();
+        m_Background.Reset();
         RECT rcRoot = rcClient;
         if (m_bLayered) {
           rcRoot.left += m_rcLayeredInset.left;
@@ -216,18 +217,74 @@ bool CPaintManagerUI::OnPaint() {
   return true;
 }
 
+void CPaintManagerUI::PrintClient(HDC hDC, LPARAM lParam) {
+  if (m_pRoot == nullptr || hDC == NULL) return;
+  RECT rcClient;
+  ::GetClientRect(m_hWndPaint, &rcClient);
+  SavedDC saved(hDC);
+  m_pRoot->Paint(hDC, rcClient, nullptr);
+  if ((lParam & PRF_CHILDREN) == 0) return;
+  // Each visible native child prints itself, frame included, where it sits in the client area.
+  for (HWND child = ::GetWindow(m_hWndPaint, GW_CHILD); child != NULL;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    RECT rcChild;
+    ::GetWindowRect(child, &rcChild);
+    ::MapWindowPoints(HWND_DESKTOP, m_hWndPaint, reinterpret_cast<POINT*>(&rcChild), 2);
+    SavedDC placed(hDC);
+    ::OffsetViewportOrgEx(hDC, rcChild.left, rcChild.top, NULL);
+    ::SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(hDC), lParam | PRF_NONCLIENT);
+  }
+}
+
+void CPaintManagerUI::DrawLayeredBackground(const RECT& rcClient) {
+  const int width = rcClient.right - rcClient.left;
+  const int height = rcClient.bottom - rcClient.top;
+  if (m_Background.hBitmap == NULL) {
+    m_Background.hDC = ::CreateCompatibleDC(m_PaintDC.hDC);
+    m_Background.hBitmap =
+        CRenderEngine::CreateARGB32Bitmap(m_PaintDC.hDC, width, height, &m_Background.pBits);
+    if (m_Background.hDC == NULL || m_Background.hBitmap == NULL) {
+      m_Background.Reset();
+      return;
+    }
+  } else if (!m_bLayeredChanged) {
+    return;  // drawn already
+  }
+  std::fill(m_Background.pBits, m_Background.pBits + static_cast<size_t>(width) * height * 4,
+            BYTE{0});
+  RECT rcImage = rcClient;
+  rcImage.left += m_rcLayeredInset.left;
+  rcImage.top += m_rcLayeredInset.top;
+  rcImage.right -= m_rcLayeredInset.right;
+  rcImage.bottom -= m_rcLayeredInset.bottom;
+  Selected bitmap(m_Background.hDC, m_Background.hBitmap);
+  CRenderEngine::DrawImageInfo(m_Background.hDC, this, rcImage, rcClient,
+                               GetDrawInfo(m_sLayeredImage, nullptr));
+}
+
 void CPaintManagerUI::PaintLayered(const RECT& rcPaint) {
-  // NOTE: a layered background image is not drawn; no window of this system is layered.
   RECT rcClient;
   ::GetClientRect(m_hWndPaint, &rcClient);
   const int width = rcClient.right - rcClient.left;
   const int height = rcClient.bottom - rcClient.top;
+  if (!m_sLayeredImage.IsEmpty()) DrawLayeredBackground(rcClient);
+  const BYTE* background = m_sLayeredImage.IsEmpty() ? nullptr : m_Background.pBits;
   for (int y = rcPaint.top; y < rcPaint.bottom; ++y) {
-    BYTE* row = m_Offscreen.pBits + static_cast<size_t>(height - 1 - y) * width * 4;
+    // Both bitmaps store their rows bottom-up.
+    const size_t rowStart = static_cast<size_t>(height - 1 - y) * width * 4;
+    BYTE* row = m_Offscreen.pBits + rowStart;
     for (int x = rcPaint.left; x < rcPaint.right; ++x) {
       BYTE* px = row + x * 4;
-      // Drawing that does not write alpha leaves 0 behind a visible colour.
-      if (px[3] == 0 && (px[0] | px[1] | px[2]) != 0) px[3] = 255;
+      if (background != nullptr) {
+        // The image's alpha cuts the window's shape out of what the tree painted.
+        const unsigned a = background[rowStart + x * 4 + 3];
+        for (int c = 0; c < 3; ++c) px[c] = static_cast<BYTE>(px[c] * a / 255);
+        px[3] = static_cast<BYTE>(a);
+      } else if (px[3] == 0 && (px[0] | px[1] | px[2]) != 0) {
+        // Drawing that does not write alpha leaves 0 behind a visible colour.
+        px[3] = 255;
+      }
     }
   }
   RECT rcWindow;

@@ -1,5 +1,7 @@
 // The paint manager's per-window preparation, the name map, window settings from markup, default
 // attribute lists, styles and default colours.
+#include <memory>
+
 #include "ui/controls/control.h"
 #include "ui/host/paint_manager.h"
 
@@ -56,6 +58,7 @@ void CPaintManagerUI::ResetWindowResources(LPCTSTR pstrName) {
   RemoveAllDrawInfos();
   RemoveAllImages(false);
   RemoveAllOptionGroups();
+  RemoveAllWindowCustomAttribute();
   m_sName = pstrName != nullptr ? pstrName : L"";
 }
 
@@ -102,7 +105,7 @@ void CPaintManagerUI::SetLayered(bool bLayered) {
   const UINT style = static_cast<UINT>(::GetWindowLongPtrW(m_hWndPaint, GWL_STYLE));
   if ((style & WS_CHILD) != 0) return;
   m_bLayered = bLayered;
-  NeedUpdate();
+  if (m_pRoot != nullptr) m_pRoot->NeedUpdate();
   Invalidate();
 }
 
@@ -119,10 +122,33 @@ void CPaintManagerUI::SetLayeredInset(RECT& rcLayeredInset) {
 }
 
 void CPaintManagerUI::SetLayeredImage(LPCTSTR pstrImage) {
-  // FIXME: parse the descriptor at once when the image cache is present.
-  m_sLayeredImage = pstrImage;
+  m_sLayeredImage = pstrImage != nullptr ? pstrImage : L"";
+  // Parsed now into the descriptor cache; the paint pass looks it up there again, so a cache
+  // emptied by a DPI change parses it afresh at the new scale.
+  if (!m_sLayeredImage.IsEmpty()) GetDrawInfo(m_sLayeredImage, nullptr);
   m_bLayeredChanged = true;
   if (m_hWndPaint != NULL) Invalidate();
+}
+
+void CPaintManagerUI::AddWindowCustomAttribute(LPCTSTR pstrName, LPCTSTR pstrAttr) {
+  if (pstrName == nullptr || *pstrName == 0 || pstrAttr == nullptr || *pstrAttr == 0) return;
+  if (m_mWindowCustomAttrHash.Find(pstrName) != nullptr) return;
+  auto text = std::make_unique<CDuiString>(pstrAttr);
+  if (m_mWindowCustomAttrHash.Insert(pstrName, text.get())) text.release();
+}
+
+LPCTSTR CPaintManagerUI::GetWindowCustomAttribute(LPCTSTR pstrName) const {
+  if (pstrName == nullptr || *pstrName == 0) return nullptr;
+  return FindText(m_mWindowCustomAttrHash, pstrName);
+}
+
+bool CPaintManagerUI::RemoveWindowCustomAttribute(LPCTSTR pstrName) {
+  if (pstrName == nullptr || *pstrName == 0) return false;
+  return RemoveText(m_mWindowCustomAttrHash, pstrName);
+}
+
+void CPaintManagerUI::RemoveAllWindowCustomAttribute() {
+  m_ResInfo.RemoveAllStrings(m_mWindowCustomAttrHash);
 }
 
 void CPaintManagerUI::AddDefaultAttributeList(LPCTSTR pStrControlName,
