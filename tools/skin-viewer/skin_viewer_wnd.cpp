@@ -1,0 +1,102 @@
+#include "tools/skin-viewer/skin_viewer_wnd.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "ui/controls/control.h"
+#include "ui/controls/label.h"
+
+namespace skin_viewer {
+
+using Lattice::CControlUI;
+
+CSkinViewerWnd::CSkinViewerWnd(std::wstring markup) : m_sMarkup(std::move(markup)) {}
+
+CSkinViewerWnd::~CSkinViewerWnd() {
+  if (m_hWnd != NULL && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+bool CSkinViewerWnd::Open() {
+  // 600 x 400 unless the markup's Window element says otherwise (it resizes while building).
+  if (Create(NULL, m_sMarkup.c_str(), WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, 0, 600,
+             400) == NULL) {
+    m_sError = L"the window cannot be created";
+    return false;
+  }
+  return m_bBuilt;
+}
+
+void CSkinViewerWnd::OnCreate() {
+  m_pm.Init(m_hWnd);
+  Lattice::CDialogBuilder builder;
+  CControlUI* root = builder.Create(m_sMarkup.c_str(), NULL, this, &m_pm, NULL);
+  if (root == nullptr) {
+    const LPCTSTR reason = builder.GetMarkup()->GetError();
+    m_sError = reason != nullptr && *reason != L'\0' ? reason : L"the markup holds no control";
+    return;
+  }
+  m_pm.AttachDialog(root);
+  m_pm.AddNotifier(this);
+  m_bBuilt = true;
+}
+
+LRESULT CSkinViewerWnd::HitTest(LPARAM lParam) const {
+  POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  ::ScreenToClient(m_hWnd, &pt);
+  RECT client = {};
+  ::GetClientRect(m_hWnd, &client);
+  // The caption rectangle counts its right edge from the client's right side.
+  auto& manager = const_cast<Lattice::CPaintManagerUI&>(m_pm);
+  const RECT& caption = manager.GetCaptionRect();
+  if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right &&
+      pt.y >= caption.top && pt.y < caption.bottom) {
+    CControlUI* control = manager.FindControl(pt);
+    // Clickable controls keep their clicks; everything else drags the window.
+    if (control == nullptr || control->GetInterface(L"Button") == nullptr) return HTCAPTION;
+  }
+  return HTCLIENT;
+}
+
+LRESULT CSkinViewerWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  switch (uMsg) {
+    case WM_CREATE:
+      OnCreate();
+      return 0;
+    case WM_NCHITTEST:
+      return HitTest(lParam);
+    case WM_KEYDOWN:
+      if (wParam == VK_ESCAPE) {
+        Close();
+        return 0;
+      }
+      break;
+    default:
+      break;
+  }
+  LRESULT lRes = 0;
+  if (m_pm.MessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
+  return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+}
+
+void CSkinViewerWnd::OnFinalMessage(HWND /*hWnd*/) {
+  m_hWnd = NULL;
+  ::PostQuitMessage(0);
+}
+
+void CSkinViewerWnd::Notify(Lattice::TNotifyUI& msg) {
+  if (msg.sType == DUI_MSGTYPE_CLICK && msg.pSender != nullptr &&
+      msg.pSender->GetName() == L"btn_Close") {
+    Close();
+  }
+}
+
+CControlUI* CSkinViewerWnd::CreateControl(LPCTSTR pstrClass) {
+  const std::wstring tag = pstrClass != nullptr ? pstrClass : L"";
+  // No rich edit control in the framework yet: a label with the same box, border, font and text
+  // keeps the layout and looks like the read-only field it stands for.
+  if (tag == L"RichEdit") return new Lattice::CLabelUI;
+  m_aSkipped.push_back(tag);
+  return nullptr;
+}
+
+}  // namespace skin_viewer
