@@ -144,12 +144,15 @@ TEST_P(GdiplusPathTest, MeasureAddsOnePixel) {
   }
 }
 
-TEST_P(GdiplusPathTest, SingleBitHintDrawsWholePixels) {
-  if (!Gdiplus()) GTEST_SKIP() << "the hint only steers GDI+ text";
+TEST_P(GdiplusPathTest, SingleBitHintDrawsWholePixelsOnlyThroughGdiplus) {
   pm_.SetGdiplusTextRenderingHint(Gdiplus::TextRenderingHintSingleBitPerPixelGridFit);
   Canvas canvas(kW, kH, 0);
   Draw(canvas, L"Install Now", 0xFF000000, DT_SINGLELINE, RECT{0, 0, kW, kH});
-  EXPECT_EQ((std::set<uint32_t>{0xFE}), alphas_);
+  if (Gdiplus()) {
+    EXPECT_EQ((std::set<uint32_t>{0xFE}), alphas_);
+  } else {
+    EXPECT_GT(alphas_.size(), 1u) << "the GDI's text keeps its greyscale edges";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GdiplusPathTest,
