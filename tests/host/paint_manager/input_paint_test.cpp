@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "port/backend/headless/harness.h"
+#include "tests/host/paint_manager/host_window.h"
 #include "ui/controls/control.h"
 #include "ui/controls/label.h"
 #include "ui/controls/layouts.h"
 #include "ui/host/paint_manager.h"
-#include "ui/host/window.h"
 
 namespace Lattice {
 namespace {
@@ -37,6 +37,8 @@ std::wstring Describe(const Log& log) {
       case UIEVENT_BUTTONUP: type = L"up"; break;
       case UIEVENT_SETFOCUS: type = L"setfocus"; break;
       case UIEVENT_KILLFOCUS: type = L"killfocus"; break;
+      case UIEVENT_MOUSEHOVER: type = L"hover"; break;
+      case UIEVENT_KEYDOWN: type = L"keydown"; break;
       default: break;
     }
     out += (out.empty() ? L"" : L" ") + s.name + L":" + type;
@@ -60,6 +62,8 @@ class ProbeUI : public CControlUI {
       case UIEVENT_BUTTONUP:
       case UIEVENT_SETFOCUS:
       case UIEVENT_KILLFOCUS:
+      case UIEVENT_MOUSEHOVER:
+      case UIEVENT_KEYDOWN:
         m_log->push_back({GetName().GetData(), event.Type});
         break;
       default:
@@ -81,22 +85,6 @@ class Counter : public INotifyUI {
   }
   int windowinit = 0;
   int windowsize = 0;
-};
-
-// A popup window whose messages go through its paint manager first.
-class HostWnd : public CWindowWnd {
- public:
-  ~HostWnd() {
-    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-  }
-  LPCTSTR GetWindowClassName() const override { return L"LatticePaintManagerTest"; }
-  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
-    if (uMsg == WM_CREATE) pm.Init(m_hWnd);
-    LRESULT lRes = 0;
-    if (pm.MessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
-    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
-  }
-  CPaintManagerUI pm;
 };
 
 constexpr int kLeft = 100;
@@ -132,21 +120,17 @@ class PaintManagerInput : public ::testing::Test {
     log.clear();
   }
 
-  static void Run() {
-    ASSERT_TRUE(Harness::RunUntilIdle(5000, [](MSG& msg) {
-      return CPaintManagerUI::TranslateMessage(&msg);
-    }));
-  }
+  static void Run() { test::RunUntilIdle(); }
 
   Log MouseOnly() const {
     Log out;
     for (const Seen& s : log) {
-      if (s.type != UIEVENT_SETFOCUS && s.type != UIEVENT_KILLFOCUS) out.push_back(s);
+      if (IsMouseEvent(s.type)) out.push_back(s);
     }
     return out;
   }
 
-  HostWnd wnd;
+  test::HostWnd wnd;
   Log log;
   Counter counter;
   ProbeUI* a = nullptr;
@@ -332,6 +316,105 @@ TEST_F(PaintManagerInput, MessageFiltersComeFirstAndConsume) {
   EXPECT_FALSE(wnd.pm.MessageHandler(WM_MOUSEMOVE, 0, MAKELPARAM(150, 25), lRes));
   EXPECT_EQ(L"b:enter b:move", Describe(MouseOnly()));
   EXPECT_EQ(1, eater.eaten);
+}
+
+}  // namespace
+}  // namespace Lattice
+
+namespace Lattice {
+namespace {
+
+TEST_F(PaintManagerInput, HoverReportIsHandledOnlyOverAControl) {
+  Harness::MouseMove(kLeft + 50, kTop + 25);
+  Run();
+  log.clear();
+  LRESULT lRes = 0;
+  EXPECT_FALSE(wnd.pm.MessageHandler(WM_MOUSEHOVER, 0, MAKELPARAM(400, 25), lRes));  // outside
+  EXPECT_TRUE(log.empty());
+  EXPECT_TRUE(wnd.pm.MessageHandler(WM_MOUSEHOVER, 0, MAKELPARAM(150, 25), lRes));
+  EXPECT_EQ(L"a:hover", Describe(log));  // the hovered control hears it, not the one below
+}
+
+TEST_F(PaintManagerInput, FocusNeededMovesOntoTheControlAtALaterPaint) {
+  for (const char* target : {"c", "a"}) {  // a tab stop precedes c; none precedes a
+    ProbeUI* control = target[0] == 'c' ? c : a;
+    ProbeUI* parked = target[0] == 'c' ? a : nullptr;
+    wnd.pm.SetFocus(target[0] == 'c' ? a : c);
+    log.clear();
+    wnd.pm.SetFocusNeeded(control);
+    EXPECT_EQ(parked, wnd.pm.GetFocus()) << target;  // parked, without events
+    EXPECT_TRUE(wnd.pm.IsUpdateNeeded()) << target;
+    Run();  // the layout paint defers the move and its invalidation is consumed by that paint
+    EXPECT_EQ(parked, wnd.pm.GetFocus()) << target;
+    wnd.pm.Invalidate();
+    Run();
+    EXPECT_EQ(control, wnd.pm.GetFocus()) << target;
+    const std::wstring events = Describe(log);
+    EXPECT_EQ(events.substr(0, events.find(L' ')), target[0] == 'c' ? L"a:killfocus" : L"c:killfocus");
+    EXPECT_EQ(events.substr(events.rfind(L' ') + 1), std::wstring(control->GetName()) + L":setfocus");
+  }
+}
+
+TEST_F(PaintManagerInput, LastFocusIsReportedOnlyWhileItCanTakeTheFocus) {
+  wnd.pm.SetFocus(a);
+  wnd.pm.SetFocus(c);
+  const struct {
+    void (*change)(ProbeUI*);
+    bool reported;
+  } steps[] = {
+      {[](ProbeUI*) {}, true},
+      {[](ProbeUI* p) { p->SetEnabled(false); }, false},
+      {[](ProbeUI* p) { p->SetEnabled(true); }, true},
+      {[](ProbeUI* p) { p->SetVisible(false); }, false},
+      {[](ProbeUI* p) { p->SetVisible(true); }, true},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    steps[i].change(a);
+    EXPECT_EQ(steps[i].reported ? a : nullptr, wnd.pm.GetLastFocus()) << "step " << i;
+  }
+}
+
+// The loop offers each message to the managers first: a Tab for a managed window is consumed,
+// other keys are dispatched; a child window's Tab still moves the focus but is dispatched too.
+TEST_F(PaintManagerInput, MessageLoopOffersMessagesToTheManagersFirst) {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = ::DefWindowProcW;
+  wc.lpszClassName = L"LatticePaintManagerChild";
+  ::RegisterClassW(&wc);
+  HWND child = ::CreateWindowExW(0, L"LatticePaintManagerChild", L"", WS_CHILD, 0, 0, 10, 10, wnd,
+                                 NULL, NULL, NULL);
+  ASSERT_NE(child, nullptr);
+  HWND host = wnd;
+  const struct {
+    HWND target;
+    WPARAM key;
+    bool consumed;
+  } cases[] = {{host, VK_TAB, true}, {host, 'A', false}, {child, VK_TAB, false}};
+  for (const auto& tc : cases) {
+    MSG msg = {};
+    msg.hwnd = tc.target;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = tc.key;
+    EXPECT_EQ(tc.consumed, CPaintManagerUI::TranslateMessage(&msg)) << tc.key;
+  }
+  EXPECT_EQ(c, wnd.pm.GetFocus());  // two Tabs from no focus: a, then c
+
+  log.clear();
+  ::PostMessageW(host, WM_KEYDOWN, VK_TAB, 0);
+  ::PostMessageW(host, WM_KEYDOWN, 'A', 0);
+  ::PostQuitMessage(0);
+  CPaintManagerUI::MessageLoop();
+  EXPECT_EQ(a, wnd.pm.GetFocus());  // around again
+  // Only the dispatched key reached the focused control.
+  const Log keys = [&] {
+    Log out;
+    for (const Seen& s : log) {
+      if (s.type == UIEVENT_KEYDOWN) out.push_back(s);
+    }
+    return out;
+  }();
+  EXPECT_EQ(L"a:keydown", Describe(keys));
+  ::DestroyWindow(child);
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+// A headless popup window whose messages go through its paint manager first, and the message
+// loop step the tests run (the manager's translate step, then dispatch, until idle).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "port/backend/headless/harness.h"
+#include "ui/host/paint_manager.h"
+#include "ui/host/window.h"
+
+namespace Lattice::test {
+
+class HostWnd : public CWindowWnd {
+ public:
+  ~HostWnd() {
+    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+  }
+  LPCTSTR GetWindowClassName() const override { return L"LatticePaintManagerTest"; }
+  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
+    if (uMsg == WM_CREATE) pm.Init(m_hWnd);
+    LRESULT lRes = 0;
+    if (pm.MessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
+    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
+  }
+  CPaintManagerUI pm;
+};
+
+inline void RunUntilIdle() {
+  ASSERT_TRUE(port::backend::Harness::RunUntilIdle(
+      5000, [](MSG& msg) { return CPaintManagerUI::TranslateMessage(&msg); }));
+}
+
+// One pixel of a window's surface as 0xAARRGGBB (premultiplied), or 0 when unreadable.
+inline uint32_t WindowPixel(HWND hwnd, int x, int y) {
+  std::vector<uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+  if (!port::backend::Harness::WindowPixels(hwnd, &pixels, &width, &height)) return 0;
+  if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+  return pixels[static_cast<size_t>(y) * width + x];
+}
+
+}  // namespace Lattice::test
