@@ -14,8 +14,8 @@ void CRenderClip::GenerateClip(HDC hDC, RECT rc, CRenderClip& clip) {
   ::GetClipBox(hDC, &rcClip);
   clip.hOldRgn = ::CreateRectRgnIndirect(&rcClip);
   clip.hRgn = ::CreateRectRgnIndirect(&rc);
-  ::CombineRgn(clip.hRgn, clip.hRgn, clip.hOldRgn, RGN_AND);
-  ::SelectClipRgn(hDC, clip.hRgn);
+  // Intersected with the clip itself, not its box, so a rounded parent keeps its corners.
+  ::ExtSelectClipRgn(hDC, clip.hRgn, RGN_AND);
   clip.hDC = hDC;
   clip.rcItem = rc;
 }
@@ -29,9 +29,8 @@ void CRenderClip::GenerateRoundClip(HDC hDC, RECT rc, RECT rcItem, int width, in
   HRGN round = ::CreateRoundRectRgn(rcItem.left, rcItem.top, rcItem.right + 1, rcItem.bottom + 1,
                                     width, height);
   ::CombineRgn(clip.hRgn, clip.hRgn, round, RGN_AND);
-  ::CombineRgn(clip.hRgn, clip.hRgn, clip.hOldRgn, RGN_AND);
   if (round != nullptr) ::DeleteObject(round);
-  ::SelectClipRgn(hDC, clip.hRgn);
+  ::ExtSelectClipRgn(hDC, clip.hRgn, RGN_AND);
   clip.hDC = hDC;
   clip.rcItem = rc;
 }

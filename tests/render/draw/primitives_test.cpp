@@ -92,6 +92,22 @@ TEST(RenderClip, NarrowsAndRestores) {
   EXPECT_EQ(canvas.at(9, 9), 0xFF00FF00u);
 }
 
+TEST(RenderClip, ChildClipKeepsARoundedParentsCorners) {
+  Canvas canvas(20, 20, 0xFFFFFFFF);
+  {
+    CRenderClip parent;
+    CRenderClip::GenerateRoundClip(canvas.dc(), RECT{0, 0, 20, 20}, RECT{0, 0, 19, 19}, 10, 10,
+                                   parent);
+    CRenderClip child;
+    CRenderClip::GenerateClip(canvas.dc(), RECT{0, 0, 20, 10}, child);
+    CRenderEngine::DrawColor(canvas.dc(), canvas.all(), 0xFF000000);
+  }
+  EXPECT_EQ(canvas.at(0, 0), 0xFFFFFFFFu);  // cut by the parent's corner
+  EXPECT_EQ(canvas.at(19, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(canvas.at(10, 0), 0xFF000000u);
+  EXPECT_EQ(canvas.at(10, 15), 0xFFFFFFFFu);  // outside the child
+}
+
 TEST(RenderClip, RoundClipCutsTheCorners) {
   Canvas canvas(20, 20, 0xFFFFFFFF);
   {
