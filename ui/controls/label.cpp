@@ -1,7 +1,6 @@
 #include "ui/controls/label.h"
 
-#include <cwchar>
-
+#include "ui/core/int_list.h"
 #include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
 
@@ -77,17 +76,9 @@ void CLabelUI::DoEvent(TEventUI& event) {
 }
 
 RECT CLabelUI::ParseRectValue(LPCTSTR pstrValue) {
-  long v[4] = {0, 0, 0, 0};
-  LPCTSTR p = pstrValue != nullptr ? pstrValue : L"";
-  for (long& field : v) {
-    LPTSTR end = nullptr;
-    field = std::wcstol(p, &end, 10);
-    if (end == nullptr || end == p) break;
-    p = end;
-    while (*p == L',' || *p == L' ') ++p;
-  }
-  return RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[2]),
-              static_cast<LONG>(v[3])};
+  LONG v[4];
+  ParseIntList(pstrValue, v, 4);
+  return RECT{v[0], v[1], v[2], v[3]};
 }
 
 void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {

@@ -37,7 +37,7 @@ class CLabelUI : public CControlUI {
   SIZE EstimateSize(SIZE szAvailable) override;
   void PaintText(HDC hDC) override;
 
-  // Four comma-separated decimal integers; missing ones are 0.
+  // Four decimal integers, one separator character after each; missing ones are 0.
   static RECT ParseRectValue(LPCTSTR pstrValue);
 
  protected:

@@ -3,8 +3,9 @@
 
 #include <cwchar>
 
-#include "ui/render/descriptor_pairs.h"
+#include "ui/core/int_list.h"
 #include "ui/host/paint_manager.h"
+#include "ui/render/descriptor_pairs.h"
 #include "ui/render/render_engine.h"
 
 namespace Lattice {
@@ -12,14 +13,8 @@ namespace Lattice {
 namespace {
 
 RECT ReadRect(LPCTSTR value) {
-  LONG v[4] = {0, 0, 0, 0};
-  LPCTSTR p = value;
-  for (LONG& n : v) {
-    LPTSTR end = nullptr;
-    n = static_cast<LONG>(wcstol(p, &end, 10));
-    p = end;
-    if (*p != L'\0') ++p;  // exactly one separator
-  }
+  LONG v[4];
+  ParseIntList(value, v, 4);
   return RECT{v[0], v[1], v[2], v[3]};
 }
 

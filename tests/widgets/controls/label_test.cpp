@@ -1,5 +1,7 @@
 // Label: text-style attributes, width that follows the text (also at 150 %), the parent's layout
 // pass after a text change, and the default colours taken at first paint.
+#include <string>
+
 #include "tests/widgets/controls/widget_fixture.h"
 #include "ui/controls/label.h"
 #include "ui/render/render_engine.h"
@@ -36,12 +38,30 @@ TEST_F(LabelTest, AttributesEditTheTextStyle) {
   }
   CLabelUI label;
   label.ApplyAttributeList(
-      L"textcolor=\"0xffffff\" disabledtextcolor=\"#FF808080\" font=\"3\" textpadding=\"1,2,3,4\"");
+      L"textcolor=\"0xffffff\" disabledtextcolor=\"#FF808080\" font=\"3\" showhtml=\"true\"");
   EXPECT_EQ(label.GetTextColor(), 0xFFFFFFu);
   EXPECT_EQ(label.GetDisabledTextColor(), 0xFF808080u);
   EXPECT_EQ(label.GetFont(), 3);
-  const RECT padding = label.GetTextPadding();
-  EXPECT_EQ(padding.left + padding.top * 10 + padding.right * 100 + padding.bottom * 1000, 4321);
+  EXPECT_TRUE(label.IsShowHtml());
+
+  // Each number is followed by exactly one separator; what is missing reads as 0.
+  const struct {
+    LPCTSTR value;
+    RECT padding;
+  } paddings[] = {
+      {L"1,2,3,4", {1, 2, 3, 4}},
+      {L" 1, -2", {1, -2, 0, 0}},
+      {L"1,,3,4", {1, 0, 3, 4}},
+      {L"x", {0, 0, 0, 0}},
+  };
+  for (const auto& c : paddings) {
+    label.SetAttribute(L"TextPadding", c.value);
+    const RECT got = label.GetTextPadding();
+    EXPECT_TRUE(got.left == c.padding.left && got.top == c.padding.top &&
+                got.right == c.padding.right && got.bottom == c.padding.bottom)
+        << testing::PrintToString(std::wstring(c.value)) << " gave " << got.left << "," << got.top << ","
+        << got.right << "," << got.bottom;
+  }
 }
 
 TEST_F(LabelTest, AutoWidthIsTextPlusPadding) {
