@@ -498,7 +498,9 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
             }
           }
           ::TextOutW(hDC, x, lineY(), run, cchChars);
-          if (bEllipsis) ::TextOutW(hDC, x + szText.cx, lineY(), L"...", 3);
+          // NOTE: the dots go at the line's top, so on a line made taller by a bigger font or
+          // an image they do not share the run's baseline.
+          if (bEllipsis) ::TextOutW(hDC, x + szText.cx, pt.y, L"...", 3);
         }
         pt.x += szText.cx;
         if (bEllipsis) pt.x = std::max(pt.x, rc.right);
