@@ -145,10 +145,13 @@ std::vector<RECT> Spans(HRGN rgn, int width, int height) {
 
 namespace port::user {
 
-void InvalidateLocked(Window& w, const RECT* rect, bool erase) {
+namespace {
+
+// Adds to the update region of a visible window: what the program asks for itself, layered
+// content included.
+void AddUpdateLocked(Window& w, const RECT* rect, bool erase) {
   auto& wm = WindowManager::Get();
   if (!wm.IsVisibleChain(w)) return;
-  if (!w.parent && w.layered_content) return;
   RECT box = ClientBox(w);
   RECT r = box;
   if (rect && !IntersectRect(&r, rect, &box)) return;
@@ -156,6 +159,14 @@ void InvalidateLocked(Window& w, const RECT* rect, bool erase) {
   w.update.Add(r);
   if (erase) w.erase_pending = true;
   w.queue->AddPaint(w.hwnd);
+}
+
+}  // namespace
+
+void InvalidateLocked(Window& w, const RECT* rect, bool erase) {
+  // The system never asks for layered content (showing, moving, uncovering).
+  if (!w.parent && w.layered_content) return;
+  AddUpdateLocked(w, rect, erase);
 }
 
 }  // namespace port::user
@@ -171,7 +182,7 @@ BOOL WINAPI InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   }
   auto w = wm.FindOrFail(hwnd);
   if (!w) return FALSE;
-  port::user::InvalidateLocked(*w, rect, erase);
+  port::user::AddUpdateLocked(*w, rect, erase);
   return TRUE;
 }
 
