@@ -215,9 +215,10 @@ void CButtonUI::BindTriggerTabSel(int nSetSelectIndex) {
   if (m_pManager == nullptr || m_sBindTabLayoutName.IsEmpty()) return;
   CControlUI* layout = m_pManager->FindControl(m_sBindTabLayoutName);
   if (layout == nullptr) return;
-  // FIXME: selecting a page needs the tab layout, which this build does not have; with one, a
-  // negative index and bound index would select the control named m_sBindTabIndexName, any
-  // other case item nSetSelectIndex (or the bound index when it is negative).
+  // NOTE: only a tab layout selects pages (by index, or the control named by the bound index
+  // name when both indexes are negative), and tab layouts belong to the extended control library,
+  // which this framework does not build. A name that finds any other control selects nothing; the
+  // binding is still stored so markup that names a tab layout loads and clicks as usual.
   (void)nSetSelectIndex;
 }
 
