@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "port/include/gdiplus_lite.h"
+
 #include "ui/core/control_factory.h"
 #include "ui/core/resource_manager.h"
 #include "ui/controls/control.h"  // the owned root is deleted here
@@ -17,7 +19,17 @@ bool CPaintManagerUI::m_bCachedResourceZip = true;
 HANDLE CPaintManagerUI::m_hResourceZip = NULL;
 int CPaintManagerUI::m_nResType = 1;
 
-CPaintManagerUI::CPaintManagerUI() = default;
+CPaintManagerUI::CPaintManagerUI() {
+  // Once per process: the tooltip class and the blending library stay for the whole run.
+  static const bool s_bProcessReady = [] {
+    ::InitCommonControls();
+    ::LoadLibraryW(L"msimg32.dll");
+    return true;
+  }();
+  (void)s_bProcessReady;
+  Gdiplus::GdiplusStartupInput input;
+  if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) m_gdiplusToken = 0;
+}
 
 CPaintManagerUI::~CPaintManagerUI() {
   // Controls waiting for delayed cleanup are owned here; the tree itself goes with m_pRoot.
@@ -37,6 +49,7 @@ CPaintManagerUI::~CPaintManagerUI() {
   for (HANDLE font : m_aMemoryFonts) ::RemoveFontMemResourceEx(font);
   auto& managers = Managers();
   managers.erase(std::remove(managers.begin(), managers.end(), this), managers.end());
+  if (m_gdiplusToken != 0) Gdiplus::GdiplusShutdown(m_gdiplusToken);
 }
 
 std::vector<CPaintManagerUI*>& CPaintManagerUI::Managers() {

@@ -294,6 +294,7 @@ class CPaintManagerUI {
   CStdStringPtrMap m_mNameHash;  // control name -> control (not owned)
   std::unique_ptr<CLangManagerUI> m_pLangManager;
   std::unique_ptr<CDPI> m_pDPI;
+  ULONG_PTR m_gdiplusToken = 0;  // the 2-D drawing library, started per manager
   CImageCache m_ImageCache;  // this window's draw infos and images
   SIZE m_szInitWindowSize = {0, 0};
   RECT m_rcSizeBox = {0, 0, 0, 0};

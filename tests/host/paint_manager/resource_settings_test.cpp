@@ -91,3 +91,24 @@ TEST_F(ResourceSettings, CurrentPathFollowsTheProcessDirectory) {
 
 }  // namespace
 }  // namespace Lattice
+
+namespace Lattice {
+namespace {
+
+// Term leaves nothing of the shared resource set behind: fonts, styles, attribute lists and the
+// default font object go, so a later start begins empty.
+TEST_F(ResourceSettings, TermEmptiesTheSharedResourceSet) {
+  CPaintManagerUI manager;
+  ASSERT_NE(nullptr, manager.AddFont(3, L"", 12, false, false, false, true));
+  manager.AddStyle(L"s", L"bkcolor=\"#FF000000\"", true);
+  manager.AddDefaultAttributeList(L"Button", L"height=\"20\"", true);
+  ASSERT_EQ(1u, manager.GetCustomFontCount(true));
+  CPaintManagerUI::Term();
+  EXPECT_EQ(0u, manager.GetCustomFontCount(true));
+  EXPECT_EQ(nullptr, manager.GetStyle(L"s"));
+  EXPECT_EQ(nullptr, manager.GetDefaultAttributeList(L"Button"));
+  EXPECT_EQ(nullptr, manager.GetDefaultFontInfo()->hFont);
+}
+
+}  // namespace
+}  // namespace Lattice
