@@ -21,9 +21,14 @@ bool IsCloser(TCHAR ch) { return ch == L'>' || ch == L'}'; }
 bool IsBracket(TCHAR ch) { return ch == L'<' || ch == L'{'; }
 bool IsAsciiLetter(TCHAR ch) { return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z'); }
 
+// Registering a font under an id in use replaces the older one; every font derived by HTML text
+// goes under this one id.
+constexpr int kDerivedFontId = 30000;
+
 // A font on the stack: a copy of the record with its metrics for the target DC.
 struct StackFont {
   HFONT hFont = nullptr;
+  int id = -1;
   CDuiString face;
   int size = 0;
   bool bold = false;
@@ -32,7 +37,7 @@ struct StackFont {
   TEXTMETRICW tm = {};
 };
 
-// The fonts of one call: copies of registered records, and fonts made for this call alone.
+// The fonts of one call: copies of registered records, and the font copies this call owns.
 class HtmlFonts {
  public:
   HtmlFonts(HDC hDC, CPaintManagerUI* pManager) : m_hDC(hDC), m_pManager(pManager) {}
@@ -46,6 +51,7 @@ class HtmlFonts {
     StackFont f;
     if (info == nullptr) return f;
     f.hFont = info->hFont;
+    f.id = info->id;
     f.face = info->sFontName;
     f.size = info->iSize;
     f.bold = info->bBold;
@@ -56,31 +62,28 @@ class HtmlFonts {
     return f;
   }
 
-  // A registered font with these properties, or one made for this call.
-  // NOTE: fonts made here are not registered under the shared id for derived fonts: a later
-  // registration under that id would free a font still on this call's stack.
+  // A registered font with these properties, or a new one registered under the id for fonts
+  // derived by HTML text.
   StackFont FindOrMake(const CDuiString& face, int size, bool bold, bool underline, bool italic) {
     HFONT h = m_pManager->GetFont(face, size, bold, underline, italic);
-    if (h != nullptr) {
-      StackFont f = FromRecord(m_pManager->GetFontInfo(h));
-      if (f.hFont == h) return f;
+    if (h == nullptr) {
+      h = m_pManager->AddFont(kDerivedFontId, face, size, bold, underline, italic, false);
     }
+    if (h == nullptr) return FromRecord(m_pManager->GetDefaultFontInfo());
+    return FromRecord(m_pManager->GetFontInfo(h));
+  }
+
+  // The next derived font replaces (and deletes) the one registered under the derived id, which
+  // may still be on this call's stack: such a font is drawn from a copy that lives as long as
+  // the call.
+  StackFont Kept(StackFont f) {
+    if (f.hFont == nullptr || f.id != kDerivedFontId) return f;
     LOGFONTW lf = {};
-    lf.lfHeight = -m_pManager->GetDPIObj()->Scale(size);
-    lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
-    lf.lfUnderline = underline ? TRUE : FALSE;
-    lf.lfItalic = italic ? TRUE : FALSE;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    StackFont f;
-    f.hFont = ::CreateFontIndirectW(&lf);
-    if (f.hFont != nullptr) m_owned.push_back(f.hFont);
-    f.face = face;
-    f.size = size;
-    f.bold = bold;
-    f.underline = underline;
-    f.italic = italic;
-    Measure(f);
+    if (::GetObjectW(f.hFont, sizeof(lf), &lf) == 0) return f;
+    HFONT copy = ::CreateFontIndirectW(&lf);
+    if (copy == nullptr) return f;
+    m_owned.push_back(copy);
+    f.hFont = copy;
     return f;
   }
 
@@ -143,7 +146,7 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
   }
 
   HtmlFonts fonts(hDC, pManager);
-  const StackFont base = fonts.FromRecord(pManager->GetFontInfo(iFont));
+  const StackFont base = fonts.Kept(fonts.FromRecord(pManager->GetFontInfo(iFont)));
   HGDIOBJ hOldFont = ::SelectObject(hDC, base.hFont);
   TEXTMETRICW tm = base.tm;
   ::SetBkMode(hDC, TRANSPARENT);
@@ -219,8 +222,8 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
     cyLine = std::max(cyLine, static_cast<int>(topSpacing() + tm.tmHeight + tm.tmExternalLeading));
   };
   auto pushFont = [&](const StackFont& f) {
-    fontStack.push_back(f);
-    selectFont(f);
+    fontStack.push_back(fonts.Kept(f));
+    selectFont(fontStack.back());
   };
   auto popFont = [&]() {
     const StackFont old = topFont();

@@ -86,6 +86,24 @@ TEST_F(TextTest, TagsMatchTheirEquivalentTexts) {
   EXPECT_NE(Html(L"<b>x</b>y"), Html(L"xy"));
 }
 
+TEST_F(TextTest, DerivedFontsAreRegisteredAndSurviveTheirReplacement) {
+  const auto bold = Html(L"<b>x</b>");
+  const Lattice::TFontInfo* base = pm_.GetDefaultFontInfo();
+  const Lattice::TFontInfo* derived = pm_.GetFontInfo(30000);
+  ASSERT_NE(derived, base);
+  EXPECT_TRUE(derived->bBold);
+  EXPECT_EQ(derived->sFontName, base->sFontName);
+  EXPECT_EQ(derived->iSize, base->iSize);
+  EXPECT_EQ(pm_.GetFont(base->sFontName, base->iSize, true, false, false), derived->hFont);
+  // Drawn again, the registered font is found: same pixels.
+  EXPECT_EQ(Html(L"<b>x</b>"), bold);
+
+  // The underlined bold font replaces the bold one under the same id while bold is still open;
+  // the text after it must stay bold.
+  EXPECT_EQ(Html(L"<b>a<u>b</u>c</b>"), Html(L"<b>a</b><b><u>b</u></b><b>c</b>"));
+  EXPECT_TRUE(pm_.GetFontInfo(30000)->bBold);
+}
+
 TEST_F(TextTest, TwoOpeningBracketsAreNoEscape) {
   const RECT a = Measure(L"<<b>x</b>", DT_SINGLELINE);
   const RECT b = Measure(L"<r><</r><b>x</b>", DT_SINGLELINE);
