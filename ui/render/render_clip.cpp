@@ -3,6 +3,19 @@
 
 namespace Lattice {
 
+namespace {
+
+// Cuts rgn down to the DC's clip region itself (not its box), so a rounded parent keeps its
+// corners, and selecting the guard's region again later stays inside what the parent allowed.
+void IntersectWithClip(HDC hDC, HRGN rgn) {
+  HRGN current = ::CreateRectRgn(0, 0, 0, 0);
+  if (current == nullptr) return;
+  if (::GetClipRgn(hDC, current) == 1) ::CombineRgn(rgn, rgn, current, RGN_AND);
+  ::DeleteObject(current);
+}
+
+}  // namespace
+
 CRenderClip::~CRenderClip() {
   if (hDC != nullptr) ::SelectClipRgn(hDC, hOldRgn);
   if (hOldRgn != nullptr) ::DeleteObject(hOldRgn);
@@ -14,8 +27,8 @@ void CRenderClip::GenerateClip(HDC hDC, RECT rc, CRenderClip& clip) {
   ::GetClipBox(hDC, &rcClip);
   clip.hOldRgn = ::CreateRectRgnIndirect(&rcClip);
   clip.hRgn = ::CreateRectRgnIndirect(&rc);
-  // Intersected with the clip itself, not its box, so a rounded parent keeps its corners.
-  ::ExtSelectClipRgn(hDC, clip.hRgn, RGN_AND);
+  IntersectWithClip(hDC, clip.hRgn);
+  ::SelectClipRgn(hDC, clip.hRgn);
   clip.hDC = hDC;
   clip.rcItem = rc;
 }
@@ -30,7 +43,8 @@ void CRenderClip::GenerateRoundClip(HDC hDC, RECT rc, RECT rcItem, int width, in
                                     width, height);
   ::CombineRgn(clip.hRgn, clip.hRgn, round, RGN_AND);
   if (round != nullptr) ::DeleteObject(round);
-  ::ExtSelectClipRgn(hDC, clip.hRgn, RGN_AND);
+  IntersectWithClip(hDC, clip.hRgn);
+  ::SelectClipRgn(hDC, clip.hRgn);
   clip.hDC = hDC;
   clip.rcItem = rc;
 }

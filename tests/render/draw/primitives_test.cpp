@@ -106,6 +106,18 @@ TEST(RenderClip, ChildClipKeepsARoundedParentsCorners) {
   EXPECT_EQ(canvas.at(19, 0), 0xFFFFFFFFu);
   EXPECT_EQ(canvas.at(10, 0), 0xFF000000u);
   EXPECT_EQ(canvas.at(10, 15), 0xFFFFFFFFu);  // outside the child
+
+  // Back from the old clip, the child's clip is again inside the parent's.
+  Canvas again(20, 20, 0xFFFFFFFF);
+  CRenderClip parent;
+  CRenderClip::GenerateClip(again.dc(), RECT{0, 0, 10, 20}, parent);
+  CRenderClip child;
+  CRenderClip::GenerateClip(again.dc(), RECT{5, 0, 20, 20}, child);
+  CRenderClip::UseOldClipBegin(again.dc(), child);
+  CRenderClip::UseOldClipEnd(again.dc(), child);
+  CRenderEngine::DrawColor(again.dc(), again.all(), 0xFF000000);
+  EXPECT_EQ(again.at(7, 5), 0xFF000000u);
+  EXPECT_EQ(again.at(12, 5), 0xFFFFFFFFu);
 }
 
 TEST(RenderClip, RoundClipCutsTheCorners) {
