@@ -335,6 +335,23 @@ TEST_F(PaintManagerInput, HoverReportIsHandledOnlyOverAControl) {
   EXPECT_EQ(L"a:hover", Describe(log));  // the hovered control hears it, not the one below
 }
 
+TEST_F(PaintManagerInput, TooltipShowsOnHoverHidesOnLeaveAndGoesWithTheWindow) {
+  a->SetToolTip(L"first");
+  Harness::MouseMove(kLeft + 50, kTop + 25);
+  Run();
+  LRESULT lRes = 0;
+  ASSERT_TRUE(wnd.pm.MessageHandler(WM_MOUSEHOVER, 0, MAKELPARAM(50, 25), lRes));
+  HWND tip = ::FindWindowW(TOOLTIPS_CLASSW, NULL);
+  ASSERT_NE(nullptr, tip);
+  EXPECT_EQ(static_cast<HWND>(wnd), ::GetWindow(tip, GW_OWNER));
+  EXPECT_TRUE(::IsWindowVisible(tip));
+  Harness::MouseMove(kLeft + 150, kTop + 25);  // a is left
+  Run();
+  EXPECT_FALSE(::IsWindowVisible(tip));
+  ::SendMessageW(wnd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(::IsWindow(tip));
+}
+
 TEST_F(PaintManagerInput, FocusNeededMovesOntoTheControlAtALaterPaint) {
   for (const char* target : {"c", "a"}) {  // a tab stop precedes c; none precedes a
     ProbeUI* control = target[0] == 'c' ? c : a;
