@@ -421,9 +421,10 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       const int type = uMsg == WM_KEYDOWN ? UIEVENT_KEYDOWN : UIEVENT_CHAR;
       TEventUI event = MakeEvent(type, m_pFocus, m_ptLastMousePos, wParam, lParam, MapKeyState());
       event.chKey = static_cast<TCHAR>(wParam);
-      CControlUI* focus = m_pFocus;
-      if (uMsg == WM_KEYDOWN) m_pEventKey = focus;
-      focus->Event(event);
+      m_pFocus->Event(event);
+      // The key-up goes to whoever holds the focus once the key-down is handled (a control
+      // deleted meanwhile has been reaped, leaving null).
+      if (uMsg == WM_KEYDOWN) m_pEventKey = m_pFocus;
       return false;
     }
     case WM_KEYUP: {

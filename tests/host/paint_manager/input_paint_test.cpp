@@ -39,6 +39,7 @@ std::wstring Describe(const Log& log) {
       case UIEVENT_KILLFOCUS: type = L"killfocus"; break;
       case UIEVENT_MOUSEHOVER: type = L"hover"; break;
       case UIEVENT_KEYDOWN: type = L"keydown"; break;
+      case UIEVENT_KEYUP: type = L"keyup"; break;
       default: break;
     }
     out += (out.empty() ? L"" : L" ") + s.name + L":" + type;
@@ -64,6 +65,7 @@ class ProbeUI : public CControlUI {
       case UIEVENT_KILLFOCUS:
       case UIEVENT_MOUSEHOVER:
       case UIEVENT_KEYDOWN:
+      case UIEVENT_KEYUP:
         m_log->push_back({GetName().GetData(), event.Type});
         break;
       default:
@@ -333,6 +335,21 @@ TEST_F(PaintManagerInput, HoverReportIsHandledOnlyOverAControl) {
   EXPECT_TRUE(log.empty());
   EXPECT_TRUE(wnd.pm.MessageHandler(WM_MOUSEHOVER, 0, MAKELPARAM(150, 25), lRes));
   EXPECT_EQ(L"a:hover", Describe(log));  // the hovered control hears it, not the one below
+}
+
+// The key-up goes to the control that holds the focus after the key-down was handled.
+TEST_F(PaintManagerInput, KeyUpFollowsAFocusMovedByTheKeyDown) {
+  wnd.pm.SetFocus(a);
+  a->OnEvent += [this](void* p) {
+    if (static_cast<TEventUI*>(p)->Type == UIEVENT_KEYDOWN) wnd.pm.SetFocus(c);
+    return true;
+  };
+  log.clear();
+  LRESULT lRes = 0;
+  wnd.pm.MessageHandler(WM_KEYDOWN, VK_RETURN, 0, lRes);
+  wnd.pm.MessageHandler(WM_KEYUP, VK_RETURN, 0, lRes);
+  // a's event delegate moves the focus before a's own handler logs the key-down.
+  EXPECT_EQ(L"a:killfocus c:setfocus a:keydown c:keyup", Describe(log));
 }
 
 TEST_F(PaintManagerInput, TooltipShowsOnHoverHidesOnLeaveAndGoesWithTheWindow) {
