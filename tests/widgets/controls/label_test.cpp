@@ -1,5 +1,6 @@
 // Label: text-style attributes, width that follows the text (also at 150 %), the parent's layout
 // pass after a text change, and the default colours taken at first paint.
+#include <set>
 #include <string>
 
 #include "tests/widgets/controls/widget_fixture.h"
@@ -135,6 +136,52 @@ TEST_F(LabelTest, DisabledTextUsesTheDisabledColour) {
   }
   EXPECT_TRUE(red);
   EXPECT_FALSE(green);
+}
+
+// Fully covered text pixels and where the ink starts.
+struct LabelInk {
+  std::set<uint32_t> colours;
+  int left = -1;
+};
+
+TEST_F(LabelTest, TextColourHtmlAndPaddingReachThePixels) {
+  auto ink = [&](LPCTSTR attributes) {
+    auto* label = Place(new CLabelUI, RECT{0, 0, kWidth, 40});
+    label->ApplyAttributeList(attributes);
+    PaintOnCanvas(label);
+    root->Remove(label);
+    LabelInk out;
+    for (int x = 0; x < kWidth && out.left < 0; ++x) {
+      for (int y = 0; y < 40; ++y) {
+        if (canvas.pixels()[y * kWidth + x] != 0) {
+          out.left = x;
+          break;
+        }
+      }
+    }
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const uint32_t px = canvas.pixels()[y * kWidth + x];
+        if ((px >> 24) == 0xFF) out.colours.insert(px & 0xFFFFFF);
+      }
+    }
+    return out;
+  };
+  // Text takes only red, green and blue from the colour.
+  EXPECT_EQ(ink(L"text=\"MM\" textcolor=\"0xffffff\"").colours, std::set<uint32_t>{0xFFFFFF});
+  // Tags are read only with showhtml.
+  EXPECT_EQ(ink(L"text=\"<c #FF0000>MM</c>\" textcolor=\"0xffffff\" showhtml=\"true\"").colours,
+            std::set<uint32_t>{0xFF0000});
+  EXPECT_EQ(ink(L"text=\"<c #FF0000>MM</c>\" textcolor=\"0xffffff\"").colours,
+            std::set<uint32_t>{0xFFFFFF});
+  // The padding is scaled with the window.
+  const int plain = ink(L"text=\"MM\" textcolor=\"0xffffff\"").left;
+  EXPECT_EQ(ink(L"text=\"MM\" textcolor=\"0xffffff\" textpadding=\"30,0,0,0\"").left, plain + 30);
+  manager.GetDPIObj()->SetScale(144);  // 150 %
+  manager.ResetDPIAssets();
+  const int scaled = ink(L"text=\"MM\" textcolor=\"0xffffff\"").left;
+  EXPECT_EQ(ink(L"text=\"MM\" textcolor=\"0xffffff\" textpadding=\"30,0,0,0\"").left,
+            scaled + 45);
 }
 
 }  // namespace
