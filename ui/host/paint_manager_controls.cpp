@@ -7,29 +7,12 @@
 
 namespace Lattice {
 
-namespace {
-
-// Grows target to cover add; an empty rectangle adds nothing.
-void UnionInto(RECT& target, const RECT& add) {
-  if (::IsRectEmpty(&add)) return;
-  if (::IsRectEmpty(&target)) {
-    target = add;
-    return;
-  }
-  target.left = std::min(target.left, add.left);
-  target.top = std::min(target.top, add.top);
-  target.right = std::max(target.right, add.right);
-  target.bottom = std::max(target.bottom, add.bottom);
-}
-
-}  // namespace
-
 void CPaintManagerUI::Invalidate() {
   if (m_hWndPaint == NULL) return;
   // A layered window repaints this area at its next paint even when the platform reports less.
   RECT rcClient = {0, 0, 0, 0};
   ::GetClientRect(m_hWndPaint, &rcClient);
-  UnionInto(m_rcLayeredUpdate, rcClient);
+  ::UnionRect(&m_rcLayeredUpdate, &m_rcLayeredUpdate, &rcClient);
   ::InvalidateRect(m_hWndPaint, NULL, FALSE);
 }
 
@@ -39,7 +22,7 @@ void CPaintManagerUI::Invalidate(RECT& rcItem) {
   if (rcItem.right < rcItem.left) rcItem.right = rcItem.left;
   if (rcItem.bottom < rcItem.top) rcItem.bottom = rcItem.top;
   if (m_hWndPaint == NULL) return;
-  UnionInto(m_rcLayeredUpdate, rcItem);
+  ::UnionRect(&m_rcLayeredUpdate, &m_rcLayeredUpdate, &rcItem);
   ::InvalidateRect(m_hWndPaint, &rcItem, FALSE);
 }
 
