@@ -138,6 +138,14 @@ BENCHMARK(BM_Memcpy600x400);
 void BM_FullPaintHome(benchmark::State& state) {
   if (!Ready(state)) return;
   Home& home = Home::Get();
+  home.pm().Invalidate();
+  RECT update = {0, 0, 0, 0};
+  ::GetUpdateRect(home.hwnd(), &update, FALSE);
+  const RECT client = {0, 0, kWidth, kHeight};
+  if (!::EqualRect(&update, &client)) {
+    state.SkipWithError("the whole client area is not invalid");
+    return;
+  }
   for (auto _ : state) {
     home.pm().Invalidate();
     home.Paint();
@@ -212,6 +220,8 @@ double LoadAverage() {
 // measured in the same run (medians when repetitions are asked for).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  explicit RatioReporter(bool color) : ConsoleReporter(color ? OO_Defaults : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& reports) override {
     ConsoleReporter::ReportRuns(reports);
     for (const Run& run : reports) {
@@ -261,6 +271,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // This reporter is made here, so it reads the colour switch itself: colour only when asked.
+  bool color = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--benchmark_color" || arg == "--benchmark_color=true" ||
+        arg == "--benchmark_color=yes" || arg == "--benchmark_color=1") {
+      color = true;
+    }
+  }
   benchmark::Initialize(&argc, argv);
   // --snapshot=<file.png>: also save the painted home page, to see what is measured.
   std::string snapshot;
@@ -281,7 +300,7 @@ int main(int argc, char** argv) {
     }
   }
   benchmark::AddCustomContext("load_average_at_start", std::to_string(LoadAverage()));
-  RatioReporter reporter;
+  RatioReporter reporter(color);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
