@@ -160,5 +160,24 @@ TEST_F(ManagerServices, WindowCustomAttributesAreNeverReplaced) {
   EXPECT_EQ(nullptr, wnd.pm.GetWindowCustomAttribute(L"b"));
 }
 
+TEST_F(ManagerServices, OptionGroupsHoldEachMemberOnceAndVanishWhenEmpty) {
+  CControlUI x;
+  CControlUI y;
+  EXPECT_TRUE(wnd.pm.AddOptionGroup(L"g", &x));
+  EXPECT_FALSE(wnd.pm.AddOptionGroup(L"g", &x));
+  EXPECT_TRUE(wnd.pm.AddOptionGroup(L"g", &y));
+  EXPECT_TRUE(wnd.pm.AddOptionGroup(L"h", &x));  // one control may sit in several groups
+  ASSERT_NE(nullptr, wnd.pm.GetOptionGroup(L"g"));
+  EXPECT_EQ(2, wnd.pm.GetOptionGroup(L"g")->GetSize());
+  wnd.pm.RemoveOptionGroup(L"g", &x);
+  ASSERT_EQ(1, wnd.pm.GetOptionGroup(L"g")->GetSize());
+  EXPECT_EQ(&y, wnd.pm.GetOptionGroup(L"g")->GetAt(0));
+  wnd.pm.RemoveOptionGroup(L"g", &y);
+  EXPECT_EQ(nullptr, wnd.pm.GetOptionGroup(L"g"));
+  EXPECT_NE(nullptr, wnd.pm.GetOptionGroup(L"h"));
+  wnd.pm.Init(wnd);  // preparing the window again drops every group
+  EXPECT_EQ(nullptr, wnd.pm.GetOptionGroup(L"h"));
+}
+
 }  // namespace
 }  // namespace Lattice
