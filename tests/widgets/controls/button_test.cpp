@@ -160,6 +160,23 @@ TEST_F(ButtonTest, EachStatePaintsItsPicture) {
   }
 }
 
+TEST_F(ButtonTest, FocusedImageShowsWhenNoOtherStateApplies) {
+  AddBands(L"normal", {kRed}, 40, 20);
+  AddBands(L"hot", {kGreen}, 40, 20);
+  AddBands(L"focused", {kBlue}, 40, 20);
+  button->ApplyAttributeList(L"normalimage=\"normal\" hotimage=\"hot\" focusedimage=\"focused\"");
+  Send(EventSetFocus);
+  PaintOnCanvas(button);
+  EXPECT_EQ(canvas.Rgb(30, 20), kBlue & 0xFFFFFFu);
+  Send(EventMouseEnter);
+  PaintOnCanvas(button);
+  EXPECT_EQ(canvas.Rgb(30, 20), kGreen & 0xFFFFFFu);
+  Send(EventMouseLeave);
+  Send(EventKillFocus);
+  PaintOnCanvas(button);
+  EXPECT_EQ(canvas.Rgb(30, 20), kRed & 0xFFFFFFu);
+}
+
 TEST_F(ButtonTest, WithoutPushedImageThePressShowsTheNormalImage) {
   AddBands(L"normal", {kRed}, 40, 20);
   AddBands(L"hot", {kGreen}, 40, 20);

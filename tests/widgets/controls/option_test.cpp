@@ -2,6 +2,7 @@
 // selected picture, and the automatic check of check boxes.
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -135,27 +136,36 @@ TEST_F(OptionTest, SelectedStateHasItsOwnLook) {
   constexpr uint32_t kBlue = 0xFF0000FF;
   AddBands(L"normal", {0xFF808080}, 20, 20);
   AddBands(L"strip", {kRed, kGreen, kBlue}, 20, 20);
-  auto* option = Place(new COptionUI, RECT{0, 0, 20, 20});
-  option->ApplyAttributeList(
-      L"normalimage=\"normal\" selectedstateimage=\"strip\" selectedstatecount=\"3\" "
-      L"selected=\"true\"");
-  auto colour = [&] {
-    PaintOnCanvas(option);
-    return canvas.Rgb(10, 10);
-  };
-  EXPECT_EQ(colour(), kRed & 0xFFFFFFu);
-  TEventUI enter = Mouse(EventMouseEnter, 5, 5);
-  option->Event(enter);
-  EXPECT_EQ(colour(), kGreen & 0xFFFFFFu);
-  TEventUI down = Mouse(EventButtonDown, 5, 5);
-  option->Event(down);
-  EXPECT_EQ(colour(), kBlue & 0xFFFFFFu);
-  TEventUI leave = Mouse(EventMouseMove, 50, 50);
-  option->Event(leave);
-  TEventUI up = Mouse(EventButtonUp, 50, 50);
-  option->Event(up);
-  option->Selected(false, false);
-  EXPECT_EQ(colour(), 0x808080u);
+  AddBands(L"selected", {kRed}, 20, 20);
+  AddBands(L"selectedhot", {kGreen}, 20, 20);
+  AddBands(L"selectedpushed", {kBlue}, 20, 20);
+  for (LPCTSTR attributes :
+       {L"selectedstateimage=\"strip\" selectedstatecount=\"3\"",
+        L"selectedimage=\"selected\" selectedhotimage=\"selectedhot\" "
+        L"selectedpushedimage=\"selectedpushed\""}) {
+    SCOPED_TRACE(testing::PrintToString(std::wstring(attributes)));
+    auto* option = Place(new COptionUI, RECT{0, 0, 20, 20});
+    option->ApplyAttributeList(L"normalimage=\"normal\" selected=\"true\"");
+    option->ApplyAttributeList(attributes);
+    auto colour = [&] {
+      PaintOnCanvas(option);
+      return canvas.Rgb(10, 10);
+    };
+    EXPECT_EQ(colour(), kRed & 0xFFFFFFu);
+    TEventUI enter = Mouse(EventMouseEnter, 5, 5);
+    option->Event(enter);
+    EXPECT_EQ(colour(), kGreen & 0xFFFFFFu);
+    TEventUI down = Mouse(EventButtonDown, 5, 5);
+    option->Event(down);
+    EXPECT_EQ(colour(), kBlue & 0xFFFFFFu);
+    TEventUI leave = Mouse(EventMouseMove, 50, 50);
+    option->Event(leave);
+    TEventUI up = Mouse(EventButtonUp, 50, 50);
+    option->Event(up);
+    option->Selected(false, false);
+    EXPECT_EQ(colour(), 0x808080u);
+    root->Remove(option);
+  }
 
   AddBands(L"fore", {kGreen}, 20, 20);
   auto* other = Place(new COptionUI, RECT{30, 0, 70, 30});
