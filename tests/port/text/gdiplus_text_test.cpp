@@ -95,7 +95,8 @@ class AlphaCanvas {
   uint32_t* bits_ = nullptr;
 };
 
-Gdiplus::StringFormat Format(INT flags, Gdiplus::StringAlignment align = Gdiplus::StringAlignmentNear,
+Gdiplus::StringFormat Format(INT flags,
+                             Gdiplus::StringAlignment align = Gdiplus::StringAlignmentNear,
                              Gdiplus::StringAlignment line = Gdiplus::StringAlignmentNear,
                              Gdiplus::StringTrimming trimming = Gdiplus::StringTrimmingNone) {
   Gdiplus::StringFormat format(Gdiplus::StringFormat::GenericTypographic());

@@ -112,7 +112,9 @@ TEST_P(GdiplusPathTest, StyleFlagsAlignTheText) {
     }();
     switch (c.v) {
       case -1: EXPECT_LT(ink.bottom, rc.top + tm.tmHeight + slack); break;
-      case 0: EXPECT_NEAR((ink.top + ink.bottom) / 2.0, (rc.top + rc.bottom) / 2.0, tm.tmHeight / 4.0); break;
+      case 0:
+        EXPECT_NEAR((ink.top + ink.bottom) / 2.0, (rc.top + rc.bottom) / 2.0, tm.tmHeight / 4.0);
+        break;
       default: EXPECT_GT(ink.top, rc.bottom - tm.tmHeight - slack); break;
     }
     EXPECT_GE(ink.left, rc.left);
