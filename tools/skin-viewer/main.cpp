@@ -2,12 +2,14 @@
 // saves its pixels as a PNG. See ViewerUsage() for the options.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "port/backend/backend.h"
 #include "port/backend/headless/harness.h"
 #include "port/win32.h"
 #include "tools/skin-viewer/skin_viewer_wnd.h"
@@ -164,7 +166,7 @@ int Run(const ViewerOptions& options) {
     if (display == nullptr || *display == '\0') return Fail(L"--backend x11: DISPLAY is not set");
   }
   if (headless && options.png.empty()) {
-    std::fprintf(stderr, "skin-viewer: nothing to show on without a display: give --png FILE\n");
+    std::fprintf(stderr, "skin-viewer: no display to show the window on: give --png FILE\n");
     return kExitUsage;
   }
   ::setenv("LATTICE_BACKEND", headless ? "headless" : "x11", 1);
@@ -196,7 +198,8 @@ int Run(const ViewerOptions& options) {
                    options.markup.c_str(), tag.c_str());
     }
     if (!built) return Fail(options.markup + L" builds nothing: " + wnd.BuildError());
-    if (!headless && port::backend::Harness::Backend() != nullptr) {
+    // The platform falls back to the headless screen when the X display cannot be opened.
+    if (!headless && std::strcmp(port::backend::Current().Name(), "x11") != 0) {
       return Fail(L"cannot open the X display");
     }
     if (!ApplyState(wnd, options, &error)) return Fail(error);
@@ -213,6 +216,9 @@ int Run(const ViewerOptions& options) {
       }
       return 0;  // the window goes with wnd
     }
+    // Scripts driving the window wait for this line before they look at it.
+    std::printf("skin-viewer: showing %ls\n", options.markup.c_str());
+    std::fflush(stdout);
     MSG msg = {};
     int got = 0;
     while ((got = ::GetMessageW(&msg, NULL, 0, 0)) > 0) {

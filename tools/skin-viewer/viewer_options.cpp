@@ -118,6 +118,7 @@ const char* ViewerUsage() {
       "Builds MARKUP (\"MainFrame.xml\", \"MsgWnd.xml\", ...) from the skin archive into a\n"
       "borderless window of the size the markup asks for, and shows it until it is closed\n"
       "(Escape, the window's close button, or WM_CLOSE), or saves its pixels as a PNG.\n"
+      "Once the shown window is painted it prints \"skin-viewer: showing MARKUP\".\n"
       "\n"
       "options:\n"
       "  --backend x11|headless  where the window appears (default: x11 when DISPLAY is set,\n"

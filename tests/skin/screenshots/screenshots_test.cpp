@@ -1,136 +1,21 @@
 // The installer's windows as skin-viewer renders them on the headless screen, compared with the
 // reviewed screenshots in docs/screenshots (a small tolerance absorbs text antialiasing), plus the
 // viewer's own paths: a loose skin folder, the pointer over a button, and every error exit.
-#define STB_IMAGE_IMPLEMENTATION
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "viewer_run.h"
 
+namespace viewer_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kChannelTolerance = 8;
-constexpr double kMaxBeyondShare = 0.005;
-
-struct View {
-  std::string name;
-  std::vector<std::string> args;
-};
-
-void PrintTo(const View& view, std::ostream* os) {
-  *os << view.name;
-  for (const std::string& arg : view.args) *os << ' ' << arg;
-}
-
-// tools/skin-viewer/views.txt: "name arg arg ..." per line, '#' starts a comment line.
-std::vector<View> LoadViews() {
-  std::vector<View> views;
-  std::ifstream in(SKIN_VIEWS_FILE);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    View view;
-    words >> view.name;
-    for (std::string word; words >> word;) view.args.push_back(word);
-    if (!view.name.empty()) views.push_back(view);
-  }
-  return views;
-}
-
-struct RunResult {
-  int exit_code = -1;
-  std::string output;  // stdout and stderr
-};
-
-// Runs the viewer on the headless screen; `timeout` bounds it, so a hung window fails the test.
-RunResult RunViewer(const std::vector<std::string>& args, const fs::path& scratch) {
-  const std::string log = (scratch / "viewer.log").string();
-  std::vector<std::string> argv_s = {"timeout", "60", SKIN_VIEWER_PATH, "--backend", "headless"};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& s : argv_s) argv.push_back(s.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  ::setenv("LATTICE_BACKEND", "headless", 1);
-  RunResult result;
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, "timeout", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) {
-    result.output = "cannot start the viewer";
-    return result;
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
-  std::ifstream in(log);
-  result.output.assign(std::istreambuf_iterator<char>(in), {});
-  return result;
-}
-
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgba;
-  unsigned char at(int x, int y, int c) const {
-    return rgba[(static_cast<size_t>(y) * width + x) * 4 + c];
-  }
-};
-
-bool LoadPng(const fs::path& path, Image* image) {
-  int channels = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-      stbi_load(path.c_str(), &image->width, &image->height, &channels, 4), &stbi_image_free);
-  if (!pixels) return false;
-  image->rgba.assign(pixels.get(), pixels.get() + static_cast<size_t>(image->width) *
-                                                      image->height * 4);
-  return true;
-}
-
-// Pixels differing by more than `tolerance` in some channel inside `area` (whole image when
-// empty); the first one is described in *first.
-int CountBeyond(const Image& a, const Image& b, int tolerance, std::string* first,
-                int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) {
-  if (x1 < 0) x1 = a.width;
-  if (y1 < 0) y1 = a.height;
-  int count = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      int worst = 0;
-      for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a.at(x, y, c) - b.at(x, y, c)));
-      if (worst <= tolerance) continue;
-      if (count++ == 0 && first != nullptr) {
-        char text[160];
-        std::snprintf(text, sizeof text, "(%d,%d) got %02x%02x%02x%02x want %02x%02x%02x%02x", x,
-                      y, a.at(x, y, 0), a.at(x, y, 1), a.at(x, y, 2), a.at(x, y, 3), b.at(x, y, 0),
-                      b.at(x, y, 1), b.at(x, y, 2), b.at(x, y, 3));
-        *first = text;
-      }
-    }
-  }
-  return count;
-}
 
 class ViewerTest : public ::testing::Test {
  protected:
@@ -163,20 +48,12 @@ class ScreenshotTest : public ViewerTest, public ::testing::WithParamInterface<V
 
 TEST_P(ScreenshotTest, MatchesReviewedScreenshot) {
   const View& view = GetParam();
-  const fs::path golden = fs::path(LATTICE_SOURCE_DIR) / "docs" / "screenshots" /
-                          (view.name + ".png");
   Image want;
-  ASSERT_TRUE(LoadPng(golden, &want)) << "missing " << golden;
+  ASSERT_TRUE(LoadPng(GoldenPath(view.name), &want)) << "missing " << GoldenPath(view.name);
   Image got;
   ASSERT_NO_FATAL_FAILURE(Render(view.args, &got, view.name));
-  ASSERT_EQ(got.width, want.width);
-  ASSERT_EQ(got.height, want.height);
-  std::string first;
-  const int beyond = CountBeyond(got, want, kChannelTolerance, &first);
-  const int allowed = static_cast<int>(kMaxBeyondShare * got.width * got.height);
-  EXPECT_LE(beyond, allowed) << beyond << " pixels differ by more than " << kChannelTolerance
-                             << " (allowed " << allowed << "); first at " << first
-                             << "; refresh with: ninja skin_screenshots (see docs/skin.md)";
+  EXPECT_EQ(CompareWithTolerance(got, want), "")
+      << "refresh with: ninja skin_screenshots (see docs/skin.md)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ScreenshotTest, ::testing::ValuesIn(LoadViews()),
@@ -194,8 +71,7 @@ TEST(ScreenshotSet, ViewsAndFilesAgree) {
   for (const View& view : LoadViews()) views.insert(view.name + ".png");
   ASSERT_FALSE(views.empty()) << SKIN_VIEWS_FILE;
   std::set<std::string> files;
-  for (const auto& entry : fs::directory_iterator(fs::path(LATTICE_SOURCE_DIR) / "docs" /
-                                                  "screenshots")) {
+  for (const auto& entry : fs::directory_iterator(GoldenPath("x").parent_path())) {
     if (entry.path().extension() == ".png") files.insert(entry.path().filename().string());
   }
   EXPECT_EQ(views, files);
@@ -305,3 +181,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
+}  // namespace viewer_test
