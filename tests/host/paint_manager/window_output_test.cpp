@@ -62,6 +62,39 @@ TEST_F(WindowOutput, ShowUpdateRectOutlinesEachRepaintedArea) {
   }
 }
 
+// Writes colour without alpha straight into the bitmap under its rectangle, as drawing
+// routines that know nothing of alpha do.
+class ColourOnlyUI : public CControlUI {
+ public:
+  bool DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* /*pStopControl*/) override {
+    DIBSECTION ds = {};
+    HGDIOBJ bitmap = ::GetCurrentObject(hDC, OBJ_BITMAP);
+    if (::GetObjectW(bitmap, sizeof(ds), &ds) != sizeof(ds) || ds.dsBm.bmBits == nullptr) {
+      return true;
+    }
+    RECT rc;
+    if (!::IntersectRect(&rc, &rcPaint, &m_rcItem)) return true;
+    const int height = ds.dsBm.bmHeight;
+    for (int y = rc.top; y < rc.bottom; ++y) {
+      const int row = ds.dsBmih.biHeight > 0 ? height - 1 - y : y;
+      auto* pixels = reinterpret_cast<uint32_t*>(static_cast<BYTE*>(ds.dsBm.bmBits) +
+                                                 static_cast<size_t>(row) * ds.dsBm.bmWidthBytes);
+      for (int x = rc.left; x < rc.right; ++x) pixels[x] = 0x00336699u;
+    }
+    return true;
+  }
+};
+
+TEST_F(WindowOutput, LayeredWindowMakesColourOnlyPixelsOpaque) {
+  Open(300, 420, 0, true);  // the root paints nothing: its pixels stay transparent
+  auto* colourOnly = new ColourOnlyUI;
+  colourOnly->SetFixedHeight(40);
+  root->Add(colourOnly);
+  test::RunUntilIdle();
+  EXPECT_EQ(0xFF336699u, WindowPixel(wnd, 50, 20));
+  EXPECT_EQ(0u, WindowPixel(wnd, 50, 70));
+}
+
 // A premultiplied 32-bit picture of the window's size: opaque white on the left half, half
 // transparent white from x = 100, fully transparent from x = 180.
 HBITMAP MakeMask() {
