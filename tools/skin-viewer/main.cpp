@@ -38,11 +38,10 @@ int Fail(const std::wstring& what) {
   return kExitFailed;
 }
 
-std::wstring Widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
-
 // A Linux path as the platform layer's Windows view of it (Z: is the root).
 std::wstring WindowsPath(const std::filesystem::path& path) {
-  std::wstring out = L"Z:" + std::filesystem::absolute(path).lexically_normal().wstring();
+  std::wstring out =
+      L"Z:" + skin_viewer::WidenUtf8(std::filesystem::absolute(path).lexically_normal().string());
   for (wchar_t& c : out) {
     if (c == L'/') c = L'\\';
   }
@@ -67,18 +66,18 @@ bool UseSkin(const std::string& path, std::vector<char>* archive, std::wstring* 
   } else {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-      *error = L"cannot open the skin \"" + Widen(path) + L"\"";
+      *error = L"cannot open the skin \"" + skin_viewer::WidenUtf8(path) + L"\"";
       return false;
     }
     archive->assign(std::istreambuf_iterator<char>(in), {});
     if (archive->empty()) {
-      *error = L"the skin \"" + Widen(path) + L"\" is empty";
+      *error = L"the skin \"" + skin_viewer::WidenUtf8(path) + L"\" is empty";
       return false;
     }
     CPaintManagerUI::SetResourceZip(archive->data(), static_cast<unsigned>(archive->size()));
   }
   if (CPaintManagerUI::GetResourceZipHandle() == NULL) {
-    *error = L"the skin \"" + Widen(path) + L"\" is not a zip archive";
+    *error = L"the skin \"" + skin_viewer::WidenUtf8(path) + L"\" is not a zip archive";
     return false;
   }
   return true;
@@ -121,6 +120,9 @@ bool ApplyState(CSkinViewerWnd& wnd, const ViewerOptions& options, std::wstring*
   for (const auto& [name, text] : options.texts) {
     CControlUI* control = Find(wnd, name, error);
     if (control == nullptr) return false;
+    // A language text would win over the text set here (except where it is empty, as for
+    // "lb_Percent"); the caller asked for this text, so the language lookup is dropped.
+    control->SetResourceID(0);
     control->SetText(text.c_str());
   }
   if (options.progress >= 0) {
@@ -212,7 +214,7 @@ int Run(const ViewerOptions& options) {
     }
     if (!options.png.empty()) {
       if (!skin_viewer::SaveClientPng(wnd.GetHWND(), options.png)) {
-        return Fail(L"cannot save \"" + Widen(options.png) + L"\"");
+        return Fail(L"cannot save \"" + skin_viewer::WidenUtf8(options.png) + L"\"");
       }
       return 0;  // the window goes with wnd
     }

@@ -40,17 +40,16 @@ void CSkinViewerWnd::OnCreate() {
   m_bBuilt = true;
 }
 
-LRESULT CSkinViewerWnd::HitTest(LPARAM lParam) const {
+LRESULT CSkinViewerWnd::HitTest(LPARAM lParam) {
   POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   ::ScreenToClient(m_hWnd, &pt);
   RECT client = {};
   ::GetClientRect(m_hWnd, &client);
   // The caption rectangle counts its right edge from the client's right side.
-  auto& manager = const_cast<Lattice::CPaintManagerUI&>(m_pm);
-  const RECT& caption = manager.GetCaptionRect();
+  const RECT& caption = m_pm.GetCaptionRect();
   if (pt.x >= client.left + caption.left && pt.x < client.right - caption.right &&
       pt.y >= caption.top && pt.y < caption.bottom) {
-    CControlUI* control = manager.FindControl(pt);
+    CControlUI* control = m_pm.FindControl(pt);
     // Clickable controls keep their clicks; everything else drags the window.
     if (control == nullptr || control->GetInterface(L"Button") == nullptr) return HTCAPTION;
   }
@@ -64,12 +63,6 @@ LRESULT CSkinViewerWnd::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_NCHITTEST:
       return HitTest(lParam);
-    case WM_KEYDOWN:
-      if (wParam == VK_ESCAPE) {
-        Close();
-        return 0;
-      }
-      break;
     default:
       break;
   }

@@ -1,8 +1,8 @@
 // A borderless window showing one markup file of the skin, set up the way the installer's frame
 // windows set up theirs: the paint manager is initialised on WM_CREATE, the markup is built with
 // the window as builder callback and attached, and the window takes its size from the markup.
-// The caption area drags the window; Escape or a click on "btn_Close" closes it, and the final
-// message ends the message loop.
+// The caption area drags the window; a click on "btn_Close" closes it, and the final message ends
+// the message loop.
 #pragma once
 
 #include <string>
@@ -41,7 +41,7 @@ class CSkinViewerWnd : public Lattice::CWindowWnd,
 
  private:
   void OnCreate();
-  LRESULT HitTest(LPARAM lParam) const;
+  LRESULT HitTest(LPARAM lParam);
 
   Lattice::CPaintManagerUI m_pm;
   std::wstring m_sMarkup;

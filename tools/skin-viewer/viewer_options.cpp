@@ -7,9 +7,7 @@
 
 namespace skin_viewer {
 
-namespace {
-
-std::wstring Widen(std::string_view utf8) {
+std::wstring WidenUtf8(std::string_view utf8) {
   if (utf8.empty()) return {};
   const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
                                       nullptr, 0);
@@ -19,6 +17,8 @@ std::wstring Widen(std::string_view utf8) {
   }
   return out;
 }
+
+namespace {
 
 bool ParseInt(std::string_view text, int* value) {
   if (text.empty() || text.size() > 9) return false;
@@ -47,7 +47,7 @@ bool ParseViewerOptions(int argc, const char* const* argv, ViewerOptions* out, s
         *error = "more than one markup file given (\"" + std::string(arg) + "\")";
         return false;
       }
-      out->markup = Widen(arg);
+      out->markup = WidenUtf8(arg);
       have_markup = true;
       continue;
     }
@@ -73,7 +73,7 @@ bool ParseViewerOptions(int argc, const char* const* argv, ViewerOptions* out, s
       }
       out->chinese = value == "zh";
     } else if (arg == "--page") {
-      out->page = Widen(value);
+      out->page = WidenUtf8(value);
       bool known = false;
       for (const wchar_t* page : kPages) known = known || out->page == page;
       if (!known) {
@@ -91,14 +91,14 @@ bool ParseViewerOptions(int argc, const char* const* argv, ViewerOptions* out, s
         *error = "--set wants NAME=TEXT, not \"" + std::string(value) + "\"";
         return false;
       }
-      out->texts.emplace_back(Widen(value.substr(0, eq)), Widen(value.substr(eq + 1)));
+      out->texts.emplace_back(WidenUtf8(value.substr(0, eq)), WidenUtf8(value.substr(eq + 1)));
     } else if (arg == "--progress") {
       if (!ParseInt(value, &out->progress) || out->progress > 100) {
         *error = "--progress wants a number from 0 to 100, not \"" + std::string(value) + "\"";
         return false;
       }
     } else if (arg == "--hover") {
-      out->hover = Widen(value);
+      out->hover = WidenUtf8(value);
     } else {
       *error = "unknown option " + std::string(arg);
       return false;

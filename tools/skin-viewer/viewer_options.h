@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,9 @@ inline constexpr const wchar_t* kPages[] = {L"page_home", L"page_install", L"pag
 
 // Parses argv (UTF-8). False with a one-line reason in *error for a bad command line.
 bool ParseViewerOptions(int argc, const char* const* argv, ViewerOptions* out, std::string* error);
+
+// UTF-8 (command line, file names) to wide text.
+std::wstring WidenUtf8(std::string_view utf8);
 
 // The --help text.
 const char* ViewerUsage();

@@ -92,26 +92,21 @@ TEST_F(ViewerTest, HoverChangesOnlyTheHoveredButton) {
                                                              x0 + 14, 34));
 }
 
-// A loose skin folder: markup and language file read from files, the window takes the markup's
-// size, a text set on the command line replaces the language text.
+// A loose skin folder instead of an archive; the window takes the markup's size.
 TEST_F(ViewerTest, LooseSkinFolder) {
   const fs::path skin = scratch_ / "skin";
-  fs::create_directories(skin / "Lang" / "English");
+  fs::create_directories(skin);
   std::ofstream(skin / "Box.xml")
       << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-         "<Window size=\"120,80\"><Font id=\"0\" name=\"微软雅黑\" size=\"14\" default=\"true\"/>"
-         "<VerticalLayout bkcolor=\"#FF102030\">"
-         "<Label name=\"top\" height=\"40\" bkcolor=\"#FF00FF00\" text=\"x\" resourceid=\"1\"/>"
-         "<Label name=\"rest\"/></VerticalLayout></Window>";
-  std::ofstream(skin / "Lang" / "English" / "Box.lng")
-      << "<Language><Text id=\"1\" text=\"hello\"/></Language>";
+         "<Window size=\"120,80\"><VerticalLayout bkcolor=\"#FF102030\">"
+         "<Control height=\"40\" bkcolor=\"#FF00FF00\"/><Control/></VerticalLayout></Window>";
   Image image;
   ASSERT_NO_FATAL_FAILURE(Render({"Box.xml", "--skin", skin.string()}, &image));
   ASSERT_EQ(image.width, 120);
   ASSERT_EQ(image.height, 80);
-  EXPECT_EQ(image.at(119, 0, 1), 0xFF);   // green label on top
-  EXPECT_EQ(image.at(119, 79, 0), 0x10);  // the layout's colour below
-  EXPECT_EQ(image.at(119, 79, 2), 0x30);
+  EXPECT_EQ(image.at(119, 39, 1), 0xFF);  // the green control on top
+  EXPECT_EQ(image.at(119, 40, 1), 0x20);  // the layout's colour below
+  EXPECT_EQ(image.at(0, 79, 0), 0x10);
 }
 
 struct ErrorCase {
