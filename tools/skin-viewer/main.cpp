@@ -180,11 +180,8 @@ int Run(const ViewerOptions& options) {
   std::vector<char> archive;
   std::wstring error;
   if (!UseSkin(options.skin, &archive, &error)) return Fail(error);
-  if (options.chinese) {
-    Lattice::CLangManagerUI::SetLanguage(L"Lang\\ChineseSimplified", L"chs");
-  } else {
-    Lattice::CLangManagerUI::SetLanguage(L"Lang\\English", L"en");
-  }
+  // Built with the Chinese texts and switched afterwards, as the installer starts its window.
+  Lattice::CLangManagerUI::SetLanguage(L"Lang\\ChineseSimplified", L"chs");
   Lattice::SkinData markup;
   if (Lattice::ReadSkinFile(options.markup.c_str(), Lattice::kMaxMarkupFileSize, markup) !=
       Lattice::SkinReadStatus::kOk) {
@@ -203,6 +200,11 @@ int Run(const ViewerOptions& options) {
     // The platform falls back to the headless screen when the X display cannot be opened.
     if (!headless && std::strcmp(port::backend::Current().Name(), "x11") != 0) {
       return Fail(L"cannot open the X display");
+    }
+    if (!options.chinese) {
+      Lattice::CLangManagerUI::SetLanguage(L"Lang\\English", L"en");
+      wnd.Manager().GetLangManager()->ReloadLanguage();
+      ::InvalidateRect(wnd.GetHWND(), NULL, TRUE);
     }
     if (!ApplyState(wnd, options, &error)) return Fail(error);
     wnd.CenterWindow();
