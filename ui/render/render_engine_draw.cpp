@@ -175,7 +175,8 @@ bool CRenderEngine::DrawImageInfo(HDC hDC, CPaintManagerUI* pManager, const RECT
 
   if (pDrawInfo->sImageName.IsEmpty()) return false;
   const TImageInfo* image = pManager->GetImageEx(
-      pDrawInfo->sImageName, pDrawInfo->sResType.IsEmpty() ? nullptr : pDrawInfo->sResType.GetData(),
+      pDrawInfo->sImageName,
+      pDrawInfo->sResType.IsEmpty() ? nullptr : pDrawInfo->sResType.GetData(),
       pDrawInfo->dwMask, pDrawInfo->width, pDrawInfo->height, pDrawInfo->dwFillColor, false,
       instance);
   if (image == nullptr) return false;

@@ -239,7 +239,9 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
     const StackFont& cur = topFont();
     return fonts.FindOrMake(cur.face, cur.size, bold, underline, italic);
   };
-  auto lineY = [&]() { return pt.y + (bLineDraw ? cyMeasured : cyLine) - tm.tmHeight - tm.tmExternalLeading; };
+  auto lineY = [&]() {
+    return pt.y + (bLineDraw ? cyMeasured : cyLine) - tm.tmHeight - tm.tmExternalLeading;
+  };
 
   LPCTSTR p = pstrText;
   while (*p != L'\0') {
@@ -387,7 +389,8 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
                 if (h < cyPlace) ::OffsetRect(&rcImage, 0, -(cyPlace - h) / 2);
                 const RECT rcBmpPart = {index * w, 0, (index + 1) * w, h};
                 const RECT rcCorner = {0, 0, 0, 0};
-                DrawImage(hDC, image->hBitmap, rcImage, rc, rcBmpPart, rcCorner, image->bAlpha, 255);
+                DrawImage(hDC, image->hBitmap, rcImage, rc, rcBmpPart, rcCorner, image->bAlpha,
+                          255);
               }
               pt.x += w;
               cyMinHeight = pt.y + h;

@@ -82,7 +82,8 @@ TImageInfo* CRenderEngine::LoadImageFromMemory(LPBYTE pData, DWORD dwSize, DWORD
   bmi.bmiHeader.biSizeImage = static_cast<DWORD>(x) * static_cast<DWORD>(y) * 4;
   LPBYTE bits = nullptr;
   HBITMAP hBitmap =
-      ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
+      ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr,
+                         0);
   if (hBitmap == nullptr || bits == nullptr) {
     if (hBitmap != nullptr) ::DeleteObject(hBitmap);
     return nullptr;
