@@ -1,5 +1,7 @@
 #include "port/gdi/text_painter.h"
 
+#include <string_view>
+
 #include "port/gdi/font_system.h"
 #include "port/gdi/text_utf8.h"
 
@@ -16,7 +18,11 @@ int TextPainter::Draw(const wchar_t* text, size_t count, double x, double y,
   TextUtf8 utf8(text, count);
   PangoLayout* layout = FontSystem::Current().Layout(font_.antialias());
   pango_layout_set_font_description(layout, font_.description());
-  pango_layout_set_text(layout, utf8.bytes().data(), static_cast<int>(utf8.bytes().size()));
+  // DrawText has usually just measured this very line on the same layout: setting the text again
+  // would throw that shaping away and do it twice.
+  if (std::string_view(pango_layout_get_text(layout)) != utf8.bytes()) {
+    pango_layout_set_text(layout, utf8.bytes().data(), static_cast<int>(utf8.bytes().size()));
+  }
 
   const FontRequest& request = font_.request();
   PangoAttrList* attrs = nullptr;
