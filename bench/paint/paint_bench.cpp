@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +54,17 @@ void Drain() {
   }
 }
 
+// Remembers the tags this build has no class for (their subtrees are left out of the page).
+class Unbuilt : public Lattice::IDialogBuilderCallback {
+ public:
+  CControlUI* CreateControl(LPCTSTR pstrClass) override {
+    if (!tags.empty()) tags += ",";
+    for (const wchar_t* p = pstrClass; *p != L'\0'; ++p) tags += static_cast<char>(*p);  // ASCII
+    return nullptr;
+  }
+  std::string tags;
+};
+
 // The home page in its window, built once for the whole run. `error` is set when it could not be.
 class Home {
  public:
@@ -91,7 +100,10 @@ class Home {
       return;
     }
     Lattice::CDialogBuilder builder;
-    CControlUI* root = builder.Create(L"MainFrame.xml", nullptr, nullptr, &wnd_.pm, nullptr);
+    Unbuilt unbuilt;
+    CControlUI* root = builder.Create(L"MainFrame.xml", nullptr, &unbuilt, &wnd_.pm, nullptr);
+    benchmark::AddCustomContext("markup_tags_not_built",
+                                unbuilt.tags.empty() ? "none" : unbuilt.tags);
     if (root == nullptr || !wnd_.pm.AttachDialog(root)) {
       error_ = "MainFrame.xml not built";
       return;
@@ -229,11 +241,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
       const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
       if (run.run_type == Run::RT_Aggregate && !median) continue;
       Sample& s = samples_[run.run_name.function_name];
+      const double seconds =
+          run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       if (median) {
-        s.median = run.GetAdjustedCPUTime();
+        s.median = seconds;
         s.has_median = true;
       } else {
-        s.last = run.GetAdjustedCPUTime();
+        s.last = seconds;
       }
     }
   }
@@ -243,8 +257,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto base = samples_.find("BM_Memcpy600x400");
     if (base == samples_.end()) return;
     const double baseline = base->second.value();
-    std::printf("\nCPU time against BM_Memcpy600x400 (%.3g ns, %s); load average now %.2f\n",
-                baseline, base->second.has_median ? "median" : "single run", LoadAverage());
+    std::printf("\nCPU time against BM_Memcpy600x400 (%.3g us, %s); load average now %.2f\n",
+                baseline * 1e6, base->second.has_median ? "median" : "single run", LoadAverage());
     const struct {
       const char* name;
       double goal;
@@ -292,8 +306,9 @@ int main(int argc, char** argv) {
     }
   }
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // Built before the run, so what it found goes into the context printed first.
+  Home& home = Home::Get();
   if (!snapshot.empty()) {
-    Home& home = Home::Get();
     if (!home.error().empty() || !port::backend::Harness::SaveWindowPng(home.hwnd(), snapshot)) {
       std::fprintf(stderr, "no snapshot: %s\n", home.error().c_str());
       return 1;
