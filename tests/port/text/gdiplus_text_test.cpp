@@ -10,90 +10,23 @@
 
 #include "port/include/gdiplus_lite.h"
 #include "port/win32.h"
+#include "text_canvas.h"
 
 namespace {
 
-// A transparent (all zero) top-down 32-bit DIB in a memory DC with one font selected.
-class AlphaCanvas {
- public:
-  AlphaCanvas(int width, int height, int font_height, int weight = FW_NORMAL)
-      : width_(width), height_(height) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<uint32_t*>(bits);
-    old_bitmap_ = SelectObject(dc_, bitmap_);
-    LOGFONTW lf{};
-    lf.lfHeight = font_height;
-    lf.lfWeight = weight;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    std::wcsncpy(lf.lfFaceName, L"微软雅黑", LF_FACESIZE - 1);
-    font_ = CreateFontIndirectW(&lf);
-    old_font_ = SelectObject(dc_, font_);
-  }
-  ~AlphaCanvas() {
-    SelectObject(dc_, old_font_);
-    SelectObject(dc_, old_bitmap_);
-    DeleteObject(font_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  AlphaCanvas(const AlphaCanvas&) = delete;
-  AlphaCanvas& operator=(const AlphaCanvas&) = delete;
+// A transparent canvas: what the brush leaves, alpha included, is what the test sees.
+TextCanvas AlphaCanvas(int width, int height, int font_height, int weight = FW_NORMAL) {
+  return TextCanvas(width, height, L"微软雅黑", font_height, weight, false, false,
+                    TextCanvas::kTransparent);
+}
 
-  HDC dc() const { return dc_; }
-  HFONT font() const { return font_; }
-  uint32_t at(int x, int y) const {
-    GdiFlush();
-    return bits_[y * width_ + x];
+std::set<uint32_t> Alphas(const TextCanvas& canvas, int width, int height) {
+  std::set<uint32_t> out;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) out.insert(canvas.Raw(x, y) >> 24);
   }
-  void Clear() {
-    GdiFlush();
-    std::fill(bits_, bits_ + width_ * height_, 0u);
-  }
-  // Bounding box of every pixel that is no longer transparent.
-  RECT Ink() const {
-    RECT box{width_, height_, 0, 0};
-    for (int y = 0; y < height_; ++y) {
-      for (int x = 0; x < width_; ++x) {
-        if (at(x, y) == 0) continue;
-        box.left = std::min<LONG>(box.left, x);
-        box.top = std::min<LONG>(box.top, y);
-        box.right = std::max<LONG>(box.right, x + 1);
-        box.bottom = std::max<LONG>(box.bottom, y + 1);
-      }
-    }
-    if (box.left >= box.right) return {};
-    return box;
-  }
-  std::set<uint32_t> Alphas() const {
-    std::set<uint32_t> out;
-    for (int i = 0; i < width_ * height_; ++i) out.insert(at(i % width_, i / width_) >> 24);
-    return out;
-  }
-  int Extent(const wchar_t* text) const {
-    SIZE size{};
-    GetTextExtentPoint32W(dc_, text, static_cast<int>(std::wcslen(text)), &size);
-    return size.cx;
-  }
-
- private:
-  int width_;
-  int height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_bitmap_ = nullptr;
-  HFONT font_ = nullptr;
-  HGDIOBJ old_font_ = nullptr;
-  uint32_t* bits_ = nullptr;
-};
+  return out;
+}
 
 Gdiplus::StringFormat Format(INT flags,
                              Gdiplus::StringAlignment align = Gdiplus::StringAlignmentNear,
@@ -108,7 +41,7 @@ Gdiplus::StringFormat Format(INT flags,
 }
 
 TEST(GdiplusText, BrushAlphaStaysInThePixelsAndTheFontOutlivesItsHandle) {
-  AlphaCanvas canvas(120, 40, -28, FW_BOLD);
+  TextCanvas canvas = AlphaCanvas(120, 40, -28, FW_BOLD);
   Gdiplus::Graphics graphics(canvas.dc());
   Gdiplus::Font font(canvas.dc());
   // The GDI+ font keeps its own reference: the HFONT may go away.
@@ -122,11 +55,11 @@ TEST(GdiplusText, BrushAlphaStaysInThePixelsAndTheFontOutlivesItsHandle) {
   ASSERT_EQ(Gdiplus::Ok, graphics.DrawString(L"HM", -1, &font, Gdiplus::RectF(4, 4, 100, 32),
                                              &format, &brush));
   // Fully covered pixels hold the brush premultiplied; none is more opaque than the brush.
-  const std::set<uint32_t> alphas = canvas.Alphas();
+  const std::set<uint32_t> alphas = Alphas(canvas, 120, 40);
   EXPECT_EQ(0xFEu, *alphas.rbegin());
   bool full = false;
   for (int y = 0; y < 40 && !full; ++y) {
-    for (int x = 0; x < 120 && !full; ++x) full = canvas.at(x, y) == 0xFEFE0000u;
+    for (int x = 0; x < 120 && !full; ++x) full = canvas.Raw(x, y) == 0xFEFE0000u;
   }
   EXPECT_TRUE(full);
   EXPECT_GT(alphas.size(), 2u) << "greyscale edges expected by default";
@@ -135,7 +68,7 @@ TEST(GdiplusText, BrushAlphaStaysInThePixelsAndTheFontOutlivesItsHandle) {
   canvas.Clear();
   graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintSingleBitPerPixelGridFit);
   graphics.DrawString(L"HM", -1, &font, Gdiplus::RectF(4, 4, 100, 32), &format, &brush);
-  EXPECT_EQ((std::set<uint32_t>{0x00, 0xFE}), canvas.Alphas());
+  EXPECT_EQ((std::set<uint32_t>{0x00, 0xFE}), Alphas(canvas, 120, 40));
 
   EXPECT_EQ(Gdiplus::InvalidParameter,
             graphics.DrawString(L"x", -1, nullptr, Gdiplus::RectF(), &format, &brush));
@@ -146,7 +79,7 @@ TEST(GdiplusText, BrushAlphaStaysInThePixelsAndTheFontOutlivesItsHandle) {
 }
 
 TEST(GdiplusText, AlignmentPlacesTheMeasuredBox) {
-  AlphaCanvas canvas(200, 80, -16);
+  TextCanvas canvas = AlphaCanvas(200, 80, -16);
   Gdiplus::Graphics graphics(canvas.dc());
   Gdiplus::Font font(canvas.dc());
   const wchar_t* text = L"Install Now";
@@ -187,7 +120,7 @@ TEST(GdiplusText, AlignmentPlacesTheMeasuredBox) {
 }
 
 TEST(GdiplusText, WrappingClippingAndTrimming) {
-  AlphaCanvas canvas(200, 120, -16);
+  TextCanvas canvas = AlphaCanvas(200, 120, -16);
   Gdiplus::Graphics graphics(canvas.dc());
   Gdiplus::Font font(canvas.dc());
   const wchar_t* text = L"one two three";

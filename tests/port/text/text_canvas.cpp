@@ -4,8 +4,8 @@
 #include <cwchar>
 
 TextCanvas::TextCanvas(int width, int height, const wchar_t* face, int font_height, int weight,
-                       bool italic, bool underline)
-    : width_(width), height_(height) {
+                       bool italic, bool underline, uint32_t background)
+    : width_(width), height_(height), background_(background) {
   dc_ = CreateCompatibleDC(nullptr);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -42,15 +42,21 @@ TextCanvas::~TextCanvas() {
 
 void TextCanvas::Clear() {
   GdiFlush();
-  std::fill(bits_, bits_ + width_ * height_, 0xFFFFFFFFu);
+  std::fill(bits_, bits_ + width_ * height_, background_);
+}
+
+uint32_t TextCanvas::Raw(int x, int y) const {
+  GdiFlush();
+  return bits_[y * width_ + x];
 }
 
 RECT TextCanvas::InkIn(const RECT& area) const {
   GdiFlush();
+  const uint32_t mask = background_ == kTransparent ? 0xFFFFFFFFu : 0xFFFFFFu;
   RECT box{area.right, area.bottom, area.left, area.top};
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) {
-      if (Pixel(x, y) == 0xFFFFFF) continue;
+      if ((bits_[y * width_ + x] & mask) == (background_ & mask)) continue;
       box.left = std::min<LONG>(box.left, x);
       box.top = std::min<LONG>(box.top, y);
       box.right = std::max<LONG>(box.right, x + 1);

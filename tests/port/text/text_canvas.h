@@ -1,4 +1,5 @@
-// A white 32-bit DIB section in a memory DC with one font selected, and ways to see what was drawn.
+// A 32-bit DIB section (white, or transparent for alpha checks) in a memory DC with one font
+// selected, and ways to see what was drawn.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,11 @@
 
 class TextCanvas {
  public:
+  static constexpr uint32_t kWhite = 0xFFFFFFFFu;
+  static constexpr uint32_t kTransparent = 0u;
+
   TextCanvas(int width, int height, const wchar_t* face, int font_height, int weight = FW_NORMAL,
-             bool italic = false, bool underline = false);
+             bool italic = false, bool underline = false, uint32_t background = kWhite);
   ~TextCanvas();
   TextCanvas(const TextCanvas&) = delete;
   TextCanvas& operator=(const TextCanvas&) = delete;
@@ -18,7 +22,10 @@ class TextCanvas {
   HFONT font() const { return font_; }
   void Clear();
   uint32_t Pixel(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
-  // Bounding box of every pixel that is no longer white (empty when nothing was drawn).
+  // The whole pixel, alpha included.
+  uint32_t Raw(int x, int y) const;
+  // Bounding box of every pixel that differs from the background (empty when nothing was drawn);
+  // on white only the colour counts, on transparent the alpha too.
   RECT Ink() const { return InkIn({0, 0, width_, height_}); }
   RECT InkIn(const RECT& area) const;
   TEXTMETRICW Metrics() const;
@@ -27,6 +34,7 @@ class TextCanvas {
  private:
   int width_;
   int height_;
+  uint32_t background_;
   HDC dc_ = nullptr;
   HBITMAP bitmap_ = nullptr;
   HGDIOBJ old_bitmap_ = nullptr;
