@@ -287,6 +287,7 @@ class CPaintManagerUI {
   TFontInfo* MakeFontInfo(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
                           bool bItalic, bool bAddWeight);
   void MeasureFont(TFontInfo* pFontInfo);
+  CControlUI* KillFocusFor(CControlUI* pNewFocus);
   TWindowDC m_PaintDC;
   CDuiString m_sName;
   TResInfo m_ResInfo{&SharedResInfo()};  // copies the shared default colours

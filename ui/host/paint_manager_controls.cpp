@@ -35,22 +35,26 @@ CControlUI* CPaintManagerUI::GetLastFocus() const {
   return m_pLastFocus;
 }
 
+// Takes the focus from the focused control, telling it who gets it next; returns the old one.
+CControlUI* CPaintManagerUI::KillFocusFor(CControlUI* pNewFocus) {
+  CControlUI* old = m_pFocus;
+  if (old == nullptr) return nullptr;
+  TEventUI event;
+  event.Type = UIEVENT_KILLFOCUS;
+  event.pSender = pNewFocus;
+  event.dwTimestamp = ::GetTickCount();
+  old->Event(event);
+  SendNotify(old, DUI_MSGTYPE_KILLFOCUS);
+  m_pFocus = nullptr;
+  return old;
+}
+
 void CPaintManagerUI::SetFocus(CControlUI* pControl) {
   if (m_hWndPaint != NULL && ::GetFocus() != m_hWndPaint && pControl != m_pFocus) {
     ::SetFocus(m_hWndPaint);
   }
   if (pControl == m_pFocus) return;
-  if (m_pFocus != nullptr) {
-    TEventUI event;
-    event.Type = UIEVENT_KILLFOCUS;
-    event.pSender = pControl;
-    event.dwTimestamp = ::GetTickCount();
-    CControlUI* old = m_pFocus;
-    old->Event(event);
-    SendNotify(old, DUI_MSGTYPE_KILLFOCUS);
-    m_pLastFocus = old;
-    m_pFocus = nullptr;
-  }
+  if (CControlUI* old = KillFocusFor(pControl)) m_pLastFocus = old;
   if (pControl == nullptr || pControl->GetManager() != this || !pControl->IsVisible() ||
       !pControl->IsEnabled()) {
     return;
@@ -67,16 +71,7 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
 void CPaintManagerUI::SetFocusNeeded(CControlUI* pControl) {
   if (m_hWndPaint != NULL) ::SetFocus(m_hWndPaint);
   if (pControl == nullptr) return;
-  if (m_pFocus != nullptr) {
-    TEventUI event;
-    event.Type = UIEVENT_KILLFOCUS;
-    event.pSender = pControl;
-    event.dwTimestamp = ::GetTickCount();
-    CControlUI* old = m_pFocus;
-    old->Event(event);
-    SendNotify(old, DUI_MSGTYPE_KILLFOCUS);
-    m_pFocus = nullptr;
-  }
+  KillFocusFor(pControl);
   // Park the focus on the tab stop before pControl: the forward step at the next paint lands on
   // pControl itself once the layout has placed it.
   m_pFocus = FindTabStop(pControl, false);
