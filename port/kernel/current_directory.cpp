@@ -28,8 +28,7 @@ BOOL WINAPI SetCurrentDirectoryW(LPCWSTR lpPathName) {
   }
   const std::string path = port::PathMap::ToLinux(lpPathName);
   if (::chdir(path.c_str()) != 0) {
-    constexpr DWORD kErrorDirectory = 267;  // ERROR_DIRECTORY: the name is not a directory
-    SetLastError(errno == ENOTDIR  ? kErrorDirectory
+    SetLastError(errno == ENOTDIR  ? static_cast<DWORD>(ERROR_DIRECTORY)
                  : errno == EACCES ? static_cast<DWORD>(ERROR_ACCESS_DENIED)
                                    : static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
     return FALSE;
