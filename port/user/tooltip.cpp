@@ -11,7 +11,6 @@
 namespace {
 
 constexpr wchar_t kStateProp[] = L"LatticeTooltipState";
-#define LPSTR_TEXTCALLBACKW_LOCAL (reinterpret_cast<LPWSTR>(static_cast<intptr_t>(-1)))
 
 struct Tool {
   TOOLINFOW info{};
@@ -45,7 +44,7 @@ Tool* FindTool(TooltipState* s, const TOOLINFOW* ti) {
 }
 
 void SetText(Tool& t, LPWSTR text) {
-  t.callback = text == LPSTR_TEXTCALLBACKW_LOCAL;
+  t.callback = text == LPSTR_TEXTCALLBACKW;
   if (!text || t.callback || IS_INTRESOURCE(text)) {
     t.text.clear();
   } else {
@@ -61,7 +60,7 @@ void CopyOut(const Tool& t, TOOLINFOW* out) {
   *out = t.info;
   out->cbSize = size;
   out->lpszText = buffer;
-  if (buffer && !IS_INTRESOURCE(buffer) && buffer != LPSTR_TEXTCALLBACKW_LOCAL) {
+  if (buffer && !IS_INTRESOURCE(buffer) && buffer != LPSTR_TEXTCALLBACKW) {
     size_t n = std::min<size_t>(t.text.size(), 79);
     std::copy_n(t.text.c_str(), n, buffer);
     buffer[n] = 0;

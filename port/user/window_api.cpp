@@ -16,9 +16,6 @@ using port::user::WindowManager;
 
 namespace {
 
-constexpr DWORD kErrorCannotFindClass = 1407;
-constexpr DWORD kErrorInvalidIndex = 1413;
-constexpr DWORD kErrorTlwWithWschild = 1406;
 HWND const kDesktop = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10010));
 
 std::shared_ptr<Window> Lookup(HWND hwnd) {
@@ -114,13 +111,13 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     std::lock_guard lock(wm.mu);
     auto cls = wm.FindClass(class_name);
     if (!cls) {
-      SetLastError(kErrorCannotFindClass);
+      SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
       return nullptr;
     }
     if (style & WS_CHILD) {
       auto p = wm.Find(parent);
       if (!p) {
-        SetLastError(parent ? ERROR_INVALID_WINDOW_HANDLE : kErrorTlwWithWschild);
+        SetLastError(parent ? ERROR_INVALID_WINDOW_HANDLE : ERROR_TLW_WITH_WSCHILD);
         return nullptr;
       }
       w->parent = parent;
@@ -377,7 +374,7 @@ LONG_PTR WINAPI GetWindowLongPtrW(HWND hwnd, int index) {
         std::memcpy(&v, w->extra.data() + index, sizeof v);
         return v;
       }
-      SetLastError(kErrorInvalidIndex);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
   }
 }
@@ -442,7 +439,7 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
         std::memcpy(w->extra.data() + index, &value, sizeof value);
         return old;
       }
-      SetLastError(kErrorInvalidIndex);
+      SetLastError(ERROR_INVALID_INDEX);
       return 0;
   }
 }

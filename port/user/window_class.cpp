@@ -10,9 +10,6 @@ using port::user::WindowManager;
 
 namespace {
 
-#define ERROR_CANNOT_FIND_WND_CLASS_LOCAL 1407L
-#define ERROR_CLASS_HAS_WINDOWS_LOCAL 1412L
-
 ATOM Register(const WNDCLASSEXW& wc) {
   if (!wc.lpszClassName || (!IS_INTRESOURCE(wc.lpszClassName) && !*wc.lpszClassName)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -98,7 +95,7 @@ BOOL WINAPI UnregisterClassW(LPCWSTR name, HINSTANCE) {
   }
   // Windows of the class hold it; it may not go while they exist.
   if (c.use_count() > 2) {
-    SetLastError(ERROR_CLASS_HAS_WINDOWS_LOCAL);
+    SetLastError(ERROR_CLASS_HAS_WINDOWS);
     return FALSE;
   }
   std::erase(wm.classes, c);
