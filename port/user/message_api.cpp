@@ -160,11 +160,8 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
   {
     auto& wm = WindowManager::Get();
     std::lock_guard lock(wm.mu);
-    auto w = wm.Find(msg->hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
+    auto w = wm.FindOrFail(msg->hwnd);
+    if (!w) return 0;
     if (w->queue.get() != &MessageQueue::Current()) {
       SetLastError(ERROR_ACCESS_DENIED);
       return 0;

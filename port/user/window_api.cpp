@@ -18,13 +18,6 @@ namespace {
 
 HWND const kDesktop = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10010));
 
-std::shared_ptr<Window> Lookup(HWND hwnd) {
-  auto& wm = WindowManager::Get();
-  auto w = wm.Find(hwnd);
-  if (!w) SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-  return w;
-}
-
 bool SameName(const std::wstring& a, LPCWSTR b) {
   if (a.size() != wcslen(b)) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -262,7 +255,7 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
   bool visible;
   {
     std::lock_guard lock(wm.mu);
-    w = Lookup(hwnd);
+    w = wm.FindOrFail(hwnd);
     if (!w) return FALSE;
     if (w->queue.get() != &q) {
       SetLastError(ERROR_ACCESS_DENIED);
@@ -358,7 +351,7 @@ LRESULT WINAPI CallWindowProcW(WNDPROC proc, HWND hwnd, UINT msg, WPARAM wparam,
 LONG_PTR WINAPI GetWindowLongPtrW(HWND hwnd, int index) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w) return 0;
   switch (index) {
     case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
@@ -385,7 +378,7 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     STYLESTRUCT ss{};
     {
       std::lock_guard lock(wm.mu);
-      auto w = Lookup(hwnd);
+      auto w = wm.FindOrFail(hwnd);
       if (!w) return 0;
       ss.styleOld = index == GWL_STYLE ? w->style : w->ex_style;
     }
@@ -393,7 +386,7 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     Send(hwnd, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&ss));
     {
       std::lock_guard lock(wm.mu);
-      auto w = Lookup(hwnd);
+      auto w = wm.FindOrFail(hwnd);
       if (!w) return 0;
       if (index == GWL_STYLE) {
         w->style = ss.styleNew;
@@ -412,7 +405,7 @@ LONG_PTR WINAPI SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     return static_cast<LONG_PTR>(ss.styleOld);
   }
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w) return 0;
   LONG_PTR old = 0;
   SetLastError(0);
@@ -459,7 +452,7 @@ BOOL WINAPI SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
   if (!name) return FALSE;
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w) return FALSE;
   std::wstring key = PropKey(name);
   for (auto& p : w->props) {
@@ -476,7 +469,7 @@ HANDLE WINAPI GetPropW(HWND hwnd, LPCWSTR name) {
   if (!name) return nullptr;
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w) return nullptr;
   std::wstring key = PropKey(name);
   for (auto& p : w->props) {
@@ -489,7 +482,7 @@ HANDLE WINAPI RemovePropW(HWND hwnd, LPCWSTR name) {
   if (!name) return nullptr;
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w) return nullptr;
   std::wstring key = PropKey(name);
   for (auto it = w->props.begin(); it != w->props.end(); ++it) {
@@ -544,7 +537,7 @@ BOOL WINAPI IsChild(HWND parent, HWND hwnd) {
 HWND WINAPI GetParent(HWND hwnd) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w) return nullptr;
   if (w->style & WS_CHILD) return w->parent;
   if (w->style & WS_POPUP) return w->owner;
@@ -554,7 +547,7 @@ HWND WINAPI GetParent(HWND hwnd) {
 HWND WINAPI SetParent(HWND child, HWND new_parent) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(child);
+  auto w = wm.FindOrFail(child);
   if (!w) return nullptr;
   if (new_parent == kDesktop) new_parent = nullptr;
   auto np = wm.Find(new_parent);
@@ -579,7 +572,7 @@ HWND WINAPI SetParent(HWND child, HWND new_parent) {
 HWND WINAPI GetAncestor(HWND hwnd, UINT flags) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w) return nullptr;
   switch (flags) {
     case GA_PARENT: return w->parent ? w->parent : kDesktop;
@@ -601,7 +594,7 @@ HWND WINAPI GetWindow(HWND hwnd, UINT cmd) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
   if (hwnd == kDesktop && cmd == GW_CHILD) return wm.top_levels.empty() ? nullptr : wm.top_levels.front();
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w) return nullptr;
   const std::vector<HWND>* siblings = &wm.top_levels;
   if (w->parent) siblings = &wm.Find(w->parent)->children;
@@ -628,7 +621,7 @@ HWND WINAPI GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : kDesktop, G
 HWND WINAPI GetDlgItem(HWND dlg, int id) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(dlg);
+  auto w = wm.FindOrFail(dlg);
   if (!w) return nullptr;
   for (HWND c : w->children) {
     auto cw = wm.Find(c);
@@ -703,7 +696,7 @@ HWND WINAPI FindWindowW(LPCWSTR class_name, LPCWSTR window_name) {
 DWORD WINAPI GetWindowThreadProcessId(HWND hwnd, LPDWORD pid) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w) return 0;
   if (pid) *pid = static_cast<DWORD>(getpid());
   return w->queue->ThreadId();
@@ -718,7 +711,7 @@ HWND WINAPI WindowFromPoint(POINT pt) {
 HWND WINAPI ChildWindowFromPoint(HWND parent, POINT pt) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(parent);
+  auto w = wm.FindOrFail(parent);
   if (!w) return nullptr;
   if (pt.x < 0 || pt.y < 0 || pt.x >= w->client.right - w->client.left ||
       pt.y >= w->client.bottom - w->client.top) {
@@ -760,7 +753,7 @@ int WINAPI GetWindowTextLengthW(HWND hwnd) {
 HMENU WINAPI GetMenu(HWND hwnd) {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
-  auto w = Lookup(hwnd);
+  auto w = wm.FindOrFail(hwnd);
   if (!w || (w->style & WS_CHILD)) return nullptr;
   return reinterpret_cast<HMENU>(w->id);
 }

@@ -33,11 +33,8 @@ bool SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
   bool was_visible;
   {
     std::lock_guard lock(wm.mu);
-    w = wm.Find(hwnd);
-    if (!w) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return false;
-    }
+    w = wm.FindOrFail(hwnd);
+    if (!w) return false;
     old_rect = w->rect;
     old_client = w->client;
     was_visible = w->style & WS_VISIBLE;
