@@ -40,18 +40,6 @@ class Selected {
   HGDIOBJ m_hOld;
 };
 
-void UnionInto(RECT& target, const RECT& add) {
-  if (::IsRectEmpty(&add)) return;
-  if (::IsRectEmpty(&target)) {
-    target = add;
-    return;
-  }
-  target.left = std::min(target.left, add.left);
-  target.top = std::min(target.top, add.top);
-  target.right = std::max(target.right, add.right);
-  target.bottom = std::max(target.bottom, add.bottom);
-}
-
 }  // namespace
 
 bool CPaintManagerUI::AttachDialog(CControlUI* pControl) {
@@ -150,7 +138,7 @@ bool CPaintManagerUI::OnPaint() {
       ::SetWindowLongPtrW(m_hWndPaint, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     }
     m_bOffscreenPaint = true;
-    UnionInto(rcPaint, m_rcLayeredUpdate);
+    ::UnionRect(&rcPaint, &rcPaint, &m_rcLayeredUpdate);
     ::IntersectRect(&rcPaint, &rcPaint, &rcClient);
     m_rcLayeredUpdate = {0, 0, 0, 0};
   }
