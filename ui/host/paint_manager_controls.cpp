@@ -132,10 +132,7 @@ void CPaintManagerUI::RemoveAllTimers() {
 bool CPaintManagerUI::AddNotifier(INotifyUI* pNotifier) { return m_aNotifiers.Add(pNotifier); }
 
 bool CPaintManagerUI::RemoveNotifier(INotifyUI* pNotifier) {
-  for (int i = 0; i < m_aNotifiers.GetSize(); ++i) {
-    if (static_cast<INotifyUI*>(m_aNotifiers[i]) == pNotifier) return m_aNotifiers.Remove(i);
-  }
-  return false;
+  return m_aNotifiers.Remove(static_cast<LPVOID>(pNotifier));
 }
 
 void CPaintManagerUI::DeliverNotify(TNotifyUI& Msg) {

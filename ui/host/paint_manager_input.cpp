@@ -73,11 +73,6 @@ CControlUI* CALLBACK FindControlFromShortcut(CControlUI* pThis, LPVOID pData) {
   return info->bPickNext ? pThis : nullptr;
 }
 
-bool RemoveFirst(CStdPtrArray& array, LPVOID pData) {
-  const int index = array.Find(pData);
-  return index >= 0 && array.Remove(index);
-}
-
 }  // namespace
 
 CControlUI* CPaintManagerUI::FindControl(POINT pt) const {
@@ -101,7 +96,7 @@ bool CPaintManagerUI::AddPreMessageFilter(IMessageFilterUI* pFilter) {
 }
 
 bool CPaintManagerUI::RemovePreMessageFilter(IMessageFilterUI* pFilter) {
-  return RemoveFirst(m_aPreMessageFilters, pFilter);
+  return m_aPreMessageFilters.Remove(static_cast<LPVOID>(pFilter));
 }
 
 bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* pFilter) {
@@ -109,7 +104,7 @@ bool CPaintManagerUI::AddMessageFilter(IMessageFilterUI* pFilter) {
 }
 
 bool CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* pFilter) {
-  return RemoveFirst(m_aMessageFilters, pFilter);
+  return m_aMessageFilters.Remove(static_cast<LPVOID>(pFilter));
 }
 
 bool CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator) {
@@ -117,7 +112,7 @@ bool CPaintManagerUI::AddTranslateAccelerator(ITranslateAccelerator* pTranslateA
 }
 
 bool CPaintManagerUI::RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator) {
-  return RemoveFirst(m_aTranslateAccelerator, pTranslateAccelerator);
+  return m_aTranslateAccelerator.Remove(static_cast<LPVOID>(pTranslateAccelerator));
 }
 
 void CPaintManagerUI::AddMouseLeaveNeeded(CControlUI* pControl) {
@@ -126,7 +121,7 @@ void CPaintManagerUI::AddMouseLeaveNeeded(CControlUI* pControl) {
 }
 
 bool CPaintManagerUI::RemoveMouseLeaveNeeded(CControlUI* pControl) {
-  return RemoveFirst(m_aNeedMouseLeaveNeeded, pControl);
+  return m_aNeedMouseLeaveNeeded.Remove(static_cast<LPVOID>(pControl));
 }
 
 CControlUI* CPaintManagerUI::FindTabStop(CControlUI* pFrom, bool bForward,
