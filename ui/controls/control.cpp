@@ -1,6 +1,5 @@
 #include "ui/controls/control.h"
 
-#include <algorithm>
 #include <cstdarg>
 
 #include "ui/core/lang_manager.h"
@@ -11,24 +10,6 @@
 #include "ui/render/render_engine.h"
 
 namespace Lattice {
-
-namespace {
-
-bool IsEmptyRect(const RECT& rc) { return rc.right <= rc.left || rc.bottom <= rc.top; }
-
-bool Intersect(RECT& out, const RECT& a, const RECT& b) {
-  out.left = std::max(a.left, b.left);
-  out.top = std::max(a.top, b.top);
-  out.right = std::min(a.right, b.right);
-  out.bottom = std::min(a.bottom, b.bottom);
-  if (IsEmptyRect(out)) {
-    out = RECT{0, 0, 0, 0};
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 CControlUI::CControlUI() : CUIAnimation(this), m_mCustomAttrHash(83) {}
 
@@ -245,7 +226,7 @@ void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
   if (rc.bottom < rc.top) rc.bottom = rc.top;
 
   CDuiRect invalidate(m_rcItem);
-  if (IsEmptyRect(invalidate)) invalidate = rc;
+  if (::IsRectEmpty(&invalidate)) invalidate = rc;
 
   m_rcItem = rc;
   if (m_pManager == nullptr) return;
@@ -262,7 +243,7 @@ void CControlUI::SetPos(RECT rc, bool bNeedInvalidate) {
   for (CControlUI* parent = m_pParent; parent != nullptr; parent = parent->GetParent()) {
     if (!parent->IsVisible()) return;
     RECT clipped;
-    if (!Intersect(clipped, invalidate, parent->GetPos())) return;
+    if (!::IntersectRect(&clipped, &invalidate, &parent->GetPos())) return;
     invalidate = clipped;
   }
   m_pManager->Invalidate(invalidate);
@@ -547,7 +528,7 @@ void CControlUI::Invalidate() {
   RECT area = m_rcItem;
   for (CControlUI* parent = m_pParent; parent != nullptr; parent = parent->GetParent()) {
     RECT clipped;
-    if (!Intersect(clipped, area, parent->GetPos())) return;
+    if (!::IntersectRect(&clipped, &area, &parent->GetPos())) return;
     area = clipped;
   }
   if (m_pManager != nullptr) m_pManager->Invalidate(area);
