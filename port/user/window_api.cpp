@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <algorithm>
-#include <cwctype>
 #include <functional>
 
 #include "port/user/window_manager.h"
@@ -17,14 +16,6 @@ using port::user::WindowManager;
 namespace {
 
 HWND const kDesktop = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x10010));
-
-bool SameName(const std::wstring& a, LPCWSTR b) {
-  if (a.size() != wcslen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  }
-  return true;
-}
 
 std::wstring PropKey(LPCWSTR name) {
   if (IS_INTRESOURCE(name)) return L"#" + std::to_wstring(reinterpret_cast<uintptr_t>(name));
@@ -456,7 +447,7 @@ BOOL WINAPI SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
   if (!w) return FALSE;
   std::wstring key = PropKey(name);
   for (auto& p : w->props) {
-    if (SameName(p.first, key.c_str())) {
+    if (port::user::EqualsIgnoringCase(p.first, key)) {
       p.second = data;
       return TRUE;
     }
@@ -473,7 +464,7 @@ HANDLE WINAPI GetPropW(HWND hwnd, LPCWSTR name) {
   if (!w) return nullptr;
   std::wstring key = PropKey(name);
   for (auto& p : w->props) {
-    if (SameName(p.first, key.c_str())) return p.second;
+    if (port::user::EqualsIgnoringCase(p.first, key)) return p.second;
   }
   return nullptr;
 }
@@ -486,7 +477,7 @@ HANDLE WINAPI RemovePropW(HWND hwnd, LPCWSTR name) {
   if (!w) return nullptr;
   std::wstring key = PropKey(name);
   for (auto it = w->props.begin(); it != w->props.end(); ++it) {
-    if (SameName(it->first, key.c_str())) {
+    if (port::user::EqualsIgnoringCase(it->first, key)) {
       HANDLE h = it->second;
       w->props.erase(it);
       return h;

@@ -42,19 +42,24 @@ HWND WindowManager::Insert(std::shared_ptr<Window> window) {
 
 void WindowManager::Erase(HWND hwnd) { windows_.erase(hwnd); }
 
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
+    return std::towlower(x) == std::towlower(y);
+  });
+}
+
 std::shared_ptr<WindowClass> WindowManager::FindClass(LPCWSTR name) const {
   if (!name) return nullptr;
-  for (const auto& c : classes) {
-    if (IS_INTRESOURCE(name)) {
-      if (c->atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name))) return c;
-      continue;
+  if (IS_INTRESOURCE(name)) {
+    const auto atom = static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
+    for (const auto& c : classes) {
+      if (c->atom == atom) return c;
     }
-    const std::wstring& n = c->name;
-    size_t len = wcslen(name);
-    if (n.size() != len) continue;
-    bool same = true;
-    for (size_t i = 0; i < len && same; ++i) same = std::towlower(n[i]) == std::towlower(name[i]);
-    if (same) return c;
+    return nullptr;
+  }
+  const std::wstring_view wanted(name);
+  for (const auto& c : classes) {
+    if (EqualsIgnoringCase(c->name, wanted)) return c;
   }
   return nullptr;
 }

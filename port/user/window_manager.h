@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -89,6 +90,9 @@ inline RECT Offset(RECT r, POINT by) {
   r.bottom += by.y;
   return r;
 }
+
+// Window class and property names match ignoring case, as on Windows.
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b);
 
 DWORD TickNow();
 DWORD CurrentThreadId();
