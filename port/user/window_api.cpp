@@ -22,6 +22,13 @@ std::wstring PropKey(LPCWSTR name) {
   return name;
 }
 
+// The window's property under `key`, or the end of its list.
+auto FindProp(Window& w, const std::wstring& key) {
+  return std::find_if(w.props.begin(), w.props.end(), [&](const auto& prop) {
+    return port::user::EqualsIgnoringCase(prop.first, key);
+  });
+}
+
 // Children first (post-order) or parents first (pre-order) over a window tree.
 void CollectTree(WindowManager& wm, HWND root, bool parents_first, std::vector<HWND>& out) {
   auto w = wm.Find(root);
@@ -446,13 +453,12 @@ BOOL WINAPI SetPropW(HWND hwnd, LPCWSTR name, HANDLE data) {
   auto w = wm.FindOrFail(hwnd);
   if (!w) return FALSE;
   std::wstring key = PropKey(name);
-  for (auto& p : w->props) {
-    if (port::user::EqualsIgnoringCase(p.first, key)) {
-      p.second = data;
-      return TRUE;
-    }
+  auto it = FindProp(*w, key);
+  if (it != w->props.end()) {
+    it->second = data;
+  } else {
+    w->props.emplace_back(std::move(key), data);
   }
-  w->props.emplace_back(key, data);
   return TRUE;
 }
 
@@ -462,11 +468,8 @@ HANDLE WINAPI GetPropW(HWND hwnd, LPCWSTR name) {
   std::lock_guard lock(wm.mu);
   auto w = wm.FindOrFail(hwnd);
   if (!w) return nullptr;
-  std::wstring key = PropKey(name);
-  for (auto& p : w->props) {
-    if (port::user::EqualsIgnoringCase(p.first, key)) return p.second;
-  }
-  return nullptr;
+  auto it = FindProp(*w, PropKey(name));
+  return it == w->props.end() ? nullptr : it->second;
 }
 
 HANDLE WINAPI RemovePropW(HWND hwnd, LPCWSTR name) {
@@ -475,15 +478,11 @@ HANDLE WINAPI RemovePropW(HWND hwnd, LPCWSTR name) {
   std::lock_guard lock(wm.mu);
   auto w = wm.FindOrFail(hwnd);
   if (!w) return nullptr;
-  std::wstring key = PropKey(name);
-  for (auto it = w->props.begin(); it != w->props.end(); ++it) {
-    if (port::user::EqualsIgnoringCase(it->first, key)) {
-      HANDLE h = it->second;
-      w->props.erase(it);
-      return h;
-    }
-  }
-  return nullptr;
+  auto it = FindProp(*w, PropKey(name));
+  if (it == w->props.end()) return nullptr;
+  HANDLE h = it->second;
+  w->props.erase(it);
+  return h;
 }
 
 BOOL WINAPI IsWindow(HWND hwnd) {
