@@ -166,16 +166,8 @@ HWND WINAPI CreateWindowExW(DWORD ex_style, LPCWSTR class_name, LPCWSTR window_n
     } else {
       wm.PlaceTopLevel(hwnd, HWND_TOP);
       if (!message_only) {
-        port::backend::SurfaceInfo info;
-        info.rect = w->rect;
-        info.owner = w->owner;
-        info.tool = ex_style & WS_EX_TOOLWINDOW;
-        info.topmost = ex_style & WS_EX_TOPMOST;
-        info.layered = false;  // until UpdateLayeredWindow supplies per-pixel alpha
-        info.transparent = ex_style & WS_EX_TRANSPARENT;
-        info.no_activate = ex_style & WS_EX_NOACTIVATE;
-        info.captioned = (style & WS_CAPTION) == WS_CAPTION;
-        info.title = window_name ? window_name : L"";
+        auto info = wm.SurfaceInfoOf(*w);
+        info.title = window_name ? window_name : L"";  // the text is set by WM_NCCREATE
         std::lock_guard block(wm.backend_mu);
         w->has_surface = wm.Backend().CreateSurface(hwnd, info);
       }

@@ -254,8 +254,7 @@ void WindowManager::PresentLocked(Window& top, const RECT& r) {
   Backend().Present(top.hwnd, c, StoreView(top), top.alpha);
 }
 
-void WindowManager::SyncSurfaceLocked(Window& top) {
-  if (!top.has_surface) return;
+backend::SurfaceInfo WindowManager::SurfaceInfoOf(const Window& top) const {
   backend::SurfaceInfo info;
   info.rect = top.rect;
   info.owner = top.owner;
@@ -267,8 +266,13 @@ void WindowManager::SyncSurfaceLocked(Window& top) {
   info.no_activate = top.ex_style & WS_EX_NOACTIVATE;
   info.captioned = (top.style & WS_CAPTION) == WS_CAPTION;
   info.title = top.text.c_str();
+  return info;
+}
+
+void WindowManager::SyncSurfaceLocked(Window& top) {
+  if (!top.has_surface) return;
   std::lock_guard lock(backend_mu);
-  Backend().UpdateSurface(top.hwnd, info);
+  Backend().UpdateSurface(top.hwnd, SurfaceInfoOf(top));
 }
 
 void WindowManager::SyncStackLocked() {

@@ -53,6 +53,7 @@ class WindowManager {
   void EnsureStore(Window& top);
   gdi::PixelView StoreView(Window& top) const;  // whole window
   void PresentLocked(Window& top, const RECT& window_rect);
+  backend::SurfaceInfo SurfaceInfoOf(const Window& top) const;
   void SyncSurfaceLocked(Window& top);  // style/owner/rect to the backend
   void SyncStackLocked();               // the z-order of all surfaces to the backend
 
