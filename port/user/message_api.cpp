@@ -22,6 +22,14 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   return m;
 }
 
+// The queue of the thread that owns `hwnd`; null (and the error set) for a bad handle.
+std::shared_ptr<MessageQueue> QueueOf(HWND hwnd) {
+  auto& wm = WindowManager::Get();
+  std::lock_guard lock(wm.mu);
+  auto w = wm.FindOrFail(hwnd);
+  return w ? w->queue : nullptr;
+}
+
 std::vector<HWND> TopLevels() {
   auto& wm = WindowManager::Get();
   std::lock_guard lock(wm.mu);
@@ -177,15 +185,8 @@ BOOL WINAPI PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) 
     for (HWND h : TopLevels()) PostMessageW(h, message, wparam, lparam);
     return TRUE;
   }
-  std::shared_ptr<MessageQueue> q;
-  {
-    auto& wm = WindowManager::Get();
-    std::lock_guard lock(wm.mu);
-    auto w = wm.FindOrFail(hwnd);
-    if (!w) return FALSE;
-    q = w->queue;
-  }
-  return q->Post(MakeMsg(hwnd, message, wparam, lparam));
+  auto q = QueueOf(hwnd);
+  return q && q->Post(MakeMsg(hwnd, message, wparam, lparam));
 }
 
 BOOL WINAPI PostThreadMessageW(DWORD thread_id, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -232,26 +233,12 @@ BOOL WINAPI SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam
 
 UINT_PTR WINAPI SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
   if (!hwnd) return MessageQueue::Current().SetTimer(nullptr, id, elapse, proc);
-  std::shared_ptr<MessageQueue> q;
-  {
-    auto& wm = WindowManager::Get();
-    std::lock_guard lock(wm.mu);
-    auto w = wm.FindOrFail(hwnd);
-    if (!w) return 0;
-    q = w->queue;
-  }
-  return q->SetTimer(hwnd, id, elapse, proc);
+  auto q = QueueOf(hwnd);
+  return q ? q->SetTimer(hwnd, id, elapse, proc) : 0;
 }
 
 BOOL WINAPI KillTimer(HWND hwnd, UINT_PTR id) {
   if (!hwnd) return MessageQueue::Current().KillTimer(nullptr, id);
-  std::shared_ptr<MessageQueue> q;
-  {
-    auto& wm = WindowManager::Get();
-    std::lock_guard lock(wm.mu);
-    auto w = wm.FindOrFail(hwnd);
-    if (!w) return FALSE;
-    q = w->queue;
-  }
-  return q->KillTimer(hwnd, id);
+  auto q = QueueOf(hwnd);
+  return q && q->KillTimer(hwnd, id);
 }
