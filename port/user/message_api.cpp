@@ -17,7 +17,7 @@ MSG MakeMsg(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   m.message = message;
   m.wParam = wparam;
   m.lParam = lparam;
-  m.time = port::user::TickNow();
+  m.time = GetTickCount();
   m.pt = POINT{wm.cursor_x.load(std::memory_order_relaxed), wm.cursor_y.load(std::memory_order_relaxed)};
   return m;
 }
@@ -160,7 +160,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
   if (!msg) return 0;
   if (msg->message == WM_TIMER && msg->lParam) {
     auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
-    proc(msg->hwnd, WM_TIMER, msg->wParam, port::user::TickNow());
+    proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
     return 0;
   }
   if (!msg->hwnd) return 0;

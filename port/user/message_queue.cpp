@@ -376,7 +376,7 @@ bool MessageQueue::TakePaint(MSG* msg, HWND filter, UINT min, UINT max) {
   *msg = MSG{};
   msg->hwnd = found;
   msg->message = WM_PAINT;
-  msg->time = TickNow();
+  msg->time = GetTickCount();
   return true;
 }
 
@@ -396,7 +396,7 @@ bool MessageQueue::TakeTimer(MSG* msg, HWND filter, UINT min, UINT max, bool rem
   msg->message = WM_TIMER;
   msg->wParam = best->id;
   msg->lParam = reinterpret_cast<LPARAM>(best->proc);
-  msg->time = TickNow();
+  msg->time = GetTickCount();
   if (remove) best->due = now + std::chrono::milliseconds(best->interval);
   return true;
 }
@@ -423,7 +423,7 @@ bool MessageQueue::Get(MSG* msg, HWND filter, UINT min, UINT max, UINT remove, b
         *msg = MSG{};
         msg->message = WM_QUIT;
         msg->wParam = static_cast<WPARAM>(quit_code_);
-        msg->time = TickNow();
+        msg->time = GetTickCount();
         if (rm) quit_ = false;
         break;
       }

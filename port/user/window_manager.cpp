@@ -1,18 +1,10 @@
 #include "port/user/window_manager.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
 
 namespace port::user {
-
-DWORD TickNow() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<DWORD>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
-}
 
 WindowManager& WindowManager::Get() {
   // Never destroyed: windows may still be torn down by other static destructors at exit.

@@ -95,7 +95,6 @@ inline RECT Offset(RECT r, POINT by) {
 // Window class and property names match ignoring case, as on Windows.
 bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b);
 
-DWORD TickNow();
 DWORD CurrentThreadId();
 
 // Message helpers used across the files of this area.

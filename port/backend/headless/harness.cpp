@@ -15,12 +15,7 @@ namespace {
 
 std::atomic<DWORD> g_clock_offset{0};
 
-DWORD Now() {
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now().time_since_epoch())
-                .count();
-  return static_cast<DWORD>(ms) + g_clock_offset.load();
-}
+DWORD Now() { return GetTickCount() + g_clock_offset.load(); }
 
 void Send(Event e) {
   e.time = Now();
