@@ -15,19 +15,6 @@ using port::user::WindowManager;
 
 namespace {
 
-WPARAM MouseKeys() {
-  auto& k = WindowManager::Get().sync_keys;
-  WPARAM keys = 0;
-  if (k[VK_LBUTTON] & 0x80) keys |= MK_LBUTTON;
-  if (k[VK_RBUTTON] & 0x80) keys |= MK_RBUTTON;
-  if (k[VK_MBUTTON] & 0x80) keys |= MK_MBUTTON;
-  if (k[VK_XBUTTON1] & 0x80) keys |= MK_XBUTTON1;
-  if (k[VK_XBUTTON2] & 0x80) keys |= MK_XBUTTON2;
-  if (k[VK_SHIFT] & 0x80) keys |= MK_SHIFT;
-  if (k[VK_CONTROL] & 0x80) keys |= MK_CONTROL;
-  return keys;
-}
-
 // Client button messages: down, up, double click.
 struct ButtonMsgs {
   UINT down, up, dbl;
@@ -226,7 +213,7 @@ bool CookMouse(MessageQueue& q, const RawInput& raw, MSG* msg) {
 
   LPARAM lparam;
   if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) {
-    wparam = MAKEWPARAM(MouseKeys(), static_cast<WORD>(static_cast<short>(e.wheel_delta)));
+    wparam = MAKEWPARAM(port::user::MouseKeys(), static_cast<WORD>(static_cast<short>(e.wheel_delta)));
     lparam = MAKELPARAM(e.pt.x, e.pt.y);
     // The wheel goes to the focus window when there is one in this window.
     HWND focus = GetFocus();
@@ -234,7 +221,7 @@ bool CookMouse(MessageQueue& q, const RawInput& raw, MSG* msg) {
   } else if (hit == HTCLIENT) {
     POINT c = e.pt;
     ScreenToClient(target, &c);
-    wparam = MouseKeys();
+    wparam = port::user::MouseKeys();
     if (message == WM_XBUTTONDOWN || message == WM_XBUTTONUP || message == WM_XBUTTONDBLCLK) {
       wparam |= static_cast<WPARAM>(e.button == MouseButton::kX1 ? 1 : 2) << 16;
     }
@@ -300,6 +287,19 @@ bool CookKey(MessageQueue& q, const RawInput& raw, MSG* msg) {
 }  // namespace
 
 namespace port::user {
+
+WPARAM MouseKeys() {
+  auto& k = WindowManager::Get().sync_keys;
+  WPARAM keys = 0;
+  if (k[VK_LBUTTON] & 0x80) keys |= MK_LBUTTON;
+  if (k[VK_RBUTTON] & 0x80) keys |= MK_RBUTTON;
+  if (k[VK_MBUTTON] & 0x80) keys |= MK_MBUTTON;
+  if (k[VK_XBUTTON1] & 0x80) keys |= MK_XBUTTON1;
+  if (k[VK_XBUTTON2] & 0x80) keys |= MK_XBUTTON2;
+  if (k[VK_SHIFT] & 0x80) keys |= MK_SHIFT;
+  if (k[VK_CONTROL] & 0x80) keys |= MK_CONTROL;
+  return keys;
+}
 
 bool CookInput(MessageQueue& q, const RawInput& raw, MSG* msg) {
   const Event& e = raw.event;

@@ -286,14 +286,7 @@ void MessageQueue::CheckHover() {
   if (!track_flags) track_hwnd = nullptr;
   POINT pt{WindowManager::Get().cursor_x.load(), WindowManager::Get().cursor_y.load()};
   ScreenToClient(hwnd, &pt);
-  WPARAM keys = 0;
-  auto& k = WindowManager::Get().sync_keys;
-  if (k[VK_LBUTTON] & 0x80) keys |= MK_LBUTTON;
-  if (k[VK_RBUTTON] & 0x80) keys |= MK_RBUTTON;
-  if (k[VK_MBUTTON] & 0x80) keys |= MK_MBUTTON;
-  if (k[VK_SHIFT] & 0x80) keys |= MK_SHIFT;
-  if (k[VK_CONTROL] & 0x80) keys |= MK_CONTROL;
-  PostMessageW(hwnd, WM_MOUSEHOVER, keys, MAKELPARAM(pt.x, pt.y));
+  PostMessageW(hwnd, WM_MOUSEHOVER, MouseKeys(), MAKELPARAM(pt.x, pt.y));
 }
 
 bool MessageQueue::TakePosted(MSG* msg, HWND filter, UINT min, UINT max, bool remove) {

@@ -105,6 +105,8 @@ bool SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
                           bool from_system);
 // Turns raw input into a message on the owner thread; false when it produced none.
 bool CookInput(MessageQueue& q, const RawInput& raw, MSG* msg);
+// MK_* flags of the buttons and modifier keys down as of the last input message taken.
+WPARAM MouseKeys();
 void FrameInsets(DWORD style, DWORD ex_style, RECT* insets);
 void QueryMinMax(HWND hwnd, MINMAXINFO* mmi);
 // Adds `rect` (client coordinates; null: all) to the update region and asks the owner thread for a
