@@ -202,6 +202,16 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
     auto w = wm.Find(hwnd);
     return w ? w->normal_rect : RECT{};
   };
+  // Where the window goes when maximised, on the monitor it is on now (asks WM_GETMINMAXINFO).
+  auto maximized_rect = [&]() {
+    MINMAXINFO mmi{};
+    port::user::QueryMinMax(hwnd, &mmi);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi);
+    LONG x = mi.rcMonitor.left + mmi.ptMaxPosition.x, y = mi.rcMonitor.top + mmi.ptMaxPosition.y;
+    return RECT{x, y, x + mmi.ptMaxSize.x, y + mmi.ptMaxSize.y};
+  };
   UINT noact = child ? SWP_NOACTIVATE : 0;
   switch (cmd) {
     case SW_HIDE:
@@ -239,14 +249,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
                              SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | noact, false);
         break;
       }
-      MINMAXINFO mmi{};
-      port::user::QueryMinMax(hwnd, &mmi);
-      MONITORINFO mi{};
-      mi.cbSize = sizeof mi;
-      GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi);
+      RECT r = maximized_rect();
       set_state(WS_MAXIMIZE, WS_MINIMIZE, !minimized);
-      SetWindowPosInternal(hwnd, nullptr, mi.rcMonitor.left + mmi.ptMaxPosition.x,
-                           mi.rcMonitor.top + mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
+      SetWindowPosInternal(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                            SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER | noact, false);
       break;
     }
@@ -268,14 +273,9 @@ BOOL WINAPI ShowWindow(HWND hwnd, int cmd) {
           if (auto w = wm.Find(hwnd)) w->style &= ~static_cast<DWORD>(WS_MAXIMIZE);
         }
         // Rebuild the maximised rectangle for the current work area.
-        MINMAXINFO mmi{};
-        port::user::QueryMinMax(hwnd, &mmi);
-        MONITORINFO mi{};
-        mi.cbSize = sizeof mi;
-        GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi);
+        RECT r = maximized_rect();
         set_state(WS_MAXIMIZE, 0, false);
-        SetWindowPosInternal(hwnd, nullptr, mi.rcMonitor.left + mmi.ptMaxPosition.x,
-                             mi.rcMonitor.top + mmi.ptMaxPosition.y, mmi.ptMaxSize.x, mmi.ptMaxSize.y,
+        SetWindowPosInternal(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                              SWP_SHOWWINDOW | SWP_FRAMECHANGED | SWP_NOZORDER | act, false);
       } else if (minimized || maximized) {
         set_state(0, WS_MINIMIZE | WS_MAXIMIZE, false);
