@@ -38,10 +38,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, VOI
                                 HANDLE hSection, DWORD offset) {
   (void)offset;
   if (ppvBits != nullptr) *ppvBits = nullptr;
-  if (hdc != nullptr && !DeviceContext::From(hdc)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (hdc != nullptr && !DeviceContext::Checked(hdc)) return nullptr;
   if (pbmi == nullptr || hSection != nullptr || usage != DIB_RGB_COLORS) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -68,10 +65,7 @@ HBITMAP WINAPI CreateDIBSection(HDC hdc, const BITMAPINFO* pbmi, UINT usage, VOI
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
-  if (!DeviceContext::From(hdc)) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
+  if (!DeviceContext::Checked(hdc)) return nullptr;
   // Every surface here is 32-bit, so "compatible" is always a 32-bit top-down bitmap. A zero size
   // gives a bitmap without pixels, like Windows' 1x1 monochrome answer.
   if (cx == 0 || cy == 0) return Make(nullptr, false);

@@ -20,12 +20,6 @@ using port::gdi::Surface;
 
 namespace {
 
-std::shared_ptr<DeviceContext> Dc(HDC hdc) {
-  auto dc = DeviceContext::From(hdc);
-  if (!dc) SetLastError(ERROR_INVALID_HANDLE);
-  return dc;
-}
-
 // Runs row(dst, src, count) over every visible run of the destination rectangle `dst_rect`
 // (device pixels) whose source pixels, at (sx, sy) for the rectangle's top-left, exist.
 template <class RowFn>
@@ -154,8 +148,8 @@ BOOL WINAPI BitBlt(HDC hdc, int x, int y, int cx, int cy, HDC hdcSrc, int x1, in
 
 BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, HDC hdcSrc,
                        int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
-  auto dst = Dc(hdcDest);
-  auto src = Dc(hdcSrc);
+  auto dst = DeviceContext::Checked(hdcDest);
+  auto src = DeviceContext::Checked(hdcSrc);
   if (!dst || !src) return FALSE;
   if (rop != SRCCOPY) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -179,8 +173,8 @@ BOOL WINAPI StretchBlt(HDC hdcDest, int xDest, int yDest, int wDest, int hDest, 
 BOOL WINAPI AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest, int hDest,
                        HDC hdcSrc, int xoriginSrc, int yoriginSrc, int wSrc, int hSrc,
                        BLENDFUNCTION ftn) {
-  auto dst = Dc(hdcDest);
-  auto src = Dc(hdcSrc);
+  auto dst = DeviceContext::Checked(hdcDest);
+  auto src = DeviceContext::Checked(hdcSrc);
   if (!dst || !src) return FALSE;
   Surface* from = src->target();
   if (ftn.BlendOp != AC_SRC_OVER || wDest < 0 || hDest < 0 || wSrc < 0 || hSrc < 0 ||
@@ -242,7 +236,7 @@ BOOL WINAPI AlphaBlend(HDC hdcDest, int xoriginDest, int yoriginDest, int wDest,
 
 BOOL WINAPI GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh, ULONG nMesh,
                          ULONG ulMode) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return FALSE;
   if (pVertex == nullptr || pMesh == nullptr ||
       (ulMode != GRADIENT_FILL_RECT_H && ulMode != GRADIENT_FILL_RECT_V)) {
@@ -296,7 +290,7 @@ BOOL WINAPI GradientFill(HDC hdc, PTRIVERTEX pVertex, ULONG nVertex, PVOID pMesh
 }
 
 COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || dc->target() == nullptr) return CLR_INVALID;
   const int dx = x + dc->OffsetX();
   const int dy = y + dc->OffsetY();
@@ -307,7 +301,7 @@ COLORREF WINAPI GetPixel(HDC hdc, int x, int y) {
 }
 
 COLORREF WINAPI SetPixel(HDC hdc, int x, int y, COLORREF color) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || dc->target() == nullptr) return CLR_INVALID;
   const int dx = x + dc->OffsetX();
   const int dy = y + dc->OffsetY();

@@ -11,12 +11,6 @@ using port::gdi::GdiObjects;
 
 namespace {
 
-std::shared_ptr<DeviceContext> Dc(HDC hdc) {
-  auto dc = DeviceContext::From(hdc);
-  if (!dc) SetLastError(ERROR_INVALID_HANDLE);
-  return dc;
-}
-
 HDC Register(std::shared_ptr<DeviceContext> dc) {
   HDC handle = static_cast<HDC>(GdiObjects::Insert(dc));
   dc->set_handle(handle);
@@ -49,22 +43,22 @@ void MarkPixelsDirty(HDC hdc) {
 }  // namespace port::gdi
 
 HDC WINAPI CreateCompatibleDC(HDC hdc) {
-  if (hdc != nullptr && !Dc(hdc)) return nullptr;
+  if (hdc != nullptr && !DeviceContext::Checked(hdc)) return nullptr;
   return Register(std::make_shared<DeviceContext>());
 }
 
 BOOL WINAPI DeleteDC(HDC hdc) {
-  if (!Dc(hdc)) return FALSE;
+  if (!DeviceContext::Checked(hdc)) return FALSE;
   return GdiObjects::Remove(hdc) ? TRUE : FALSE;
 }
 
 int WINAPI SaveDC(HDC hdc) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->Save() : 0;
 }
 
 BOOL WINAPI RestoreDC(HDC hdc, int nSavedDC) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc && dc->Restore(nSavedDC) ? TRUE : FALSE;
 }
 
@@ -72,7 +66,7 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
   // Every surface here has 96 pixels per inch; answering that even without a DC keeps a failed
   // screen-DC request from turning into a zero scale.
   if (index == LOGPIXELSX || index == LOGPIXELSY) return 96;
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return 0;
   switch (index) {
     case BITSPIXEL:
@@ -93,7 +87,7 @@ int WINAPI GetDeviceCaps(HDC hdc, int index) {
 }
 
 HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return nullptr;
   auto object = GdiObjects::Find(h);
   if (!object) {
@@ -109,7 +103,7 @@ HGDIOBJ WINAPI SelectObject(HDC hdc, HGDIOBJ h) {
 }
 
 HGDIOBJ WINAPI GetCurrentObject(HDC hdc, UINT type) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->Current(type) : nullptr;
 }
 
@@ -139,64 +133,64 @@ HGDIOBJ WINAPI GetStockObject(int i) { return port::gdi::StockObject(i); }
 BOOL WINAPI GdiFlush() { return TRUE; }
 
 int WINAPI SetBkMode(HDC hdc, int mode) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->SetBkMode(mode) : 0;
 }
 
 int WINAPI GetBkMode(HDC hdc) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->BkMode() : 0;
 }
 
 COLORREF WINAPI SetBkColor(HDC hdc, COLORREF color) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->SetBkColor(color) : CLR_INVALID;
 }
 
 COLORREF WINAPI GetBkColor(HDC hdc) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->BkColor() : CLR_INVALID;
 }
 
 COLORREF WINAPI SetTextColor(HDC hdc, COLORREF color) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->SetTextColor(color) : CLR_INVALID;
 }
 
 COLORREF WINAPI GetTextColor(HDC hdc) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->TextColor() : CLR_INVALID;
 }
 
 int WINAPI SetStretchBltMode(HDC hdc, int mode) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->SetStretchMode(mode) : 0;
 }
 
 int WINAPI GetStretchBltMode(HDC hdc) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->StretchMode() : 0;
 }
 
 int WINAPI SetGraphicsMode(HDC hdc, int iMode) {
   // Only the compatible mode exists here; world transforms are not supported.
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || (iMode != GM_COMPATIBLE && iMode != GM_ADVANCED)) return 0;
   return GM_COMPATIBLE;
 }
 
 COLORREF WINAPI SetDCBrushColor(HDC hdc, COLORREF color) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->SetDcBrushColor(color) : CLR_INVALID;
 }
 
 COLORREF WINAPI SetDCPenColor(HDC hdc, COLORREF color) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   return dc ? dc->SetDcPenColor(color) : CLR_INVALID;
 }
 
 BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return FALSE;
   if (lppt != nullptr) *lppt = dc->ViewportOrg();
   dc->SetViewportOrg(POINT{x, y});
@@ -204,14 +198,14 @@ BOOL WINAPI SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL WINAPI GetViewportOrgEx(HDC hdc, LPPOINT lppoint) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || lppoint == nullptr) return FALSE;
   *lppoint = dc->ViewportOrg();
   return TRUE;
 }
 
 BOOL WINAPI OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return FALSE;
   const POINT old = dc->ViewportOrg();
   if (lppt != nullptr) *lppt = old;
@@ -220,7 +214,7 @@ BOOL WINAPI OffsetViewportOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return FALSE;
   if (lppt != nullptr) *lppt = dc->WindowOrg();
   dc->SetWindowOrg(POINT{x, y});
@@ -228,7 +222,7 @@ BOOL WINAPI SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL WINAPI GetWindowOrgEx(HDC hdc, LPPOINT lppoint) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || lppoint == nullptr) return FALSE;
   *lppoint = dc->WindowOrg();
   return TRUE;

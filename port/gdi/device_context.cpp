@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "port/gdi/stock_objects.h"
+#include "port/win32.h"
 
 namespace port::gdi {
 
@@ -39,6 +40,12 @@ DeviceContext::~DeviceContext() {
 
 std::shared_ptr<DeviceContext> DeviceContext::From(HDC dc) {
   return GdiObjects::Get<DeviceContext>(dc);
+}
+
+std::shared_ptr<DeviceContext> DeviceContext::Checked(HDC dc) {
+  auto context = From(dc);
+  if (!context) SetLastError(ERROR_INVALID_HANDLE);
+  return context;
 }
 
 void DeviceContext::Invalidate() { cairo_stale_ = true; }

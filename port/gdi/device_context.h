@@ -33,6 +33,8 @@ class DeviceContext : public GdiObject {
   ~DeviceContext() override;
 
   static std::shared_ptr<DeviceContext> From(HDC dc);
+  // From() for the Win32 entry points: an unknown handle also sets ERROR_INVALID_HANDLE.
+  static std::shared_ptr<DeviceContext> Checked(HDC dc);
   HDC handle() const { return handle_; }
   void set_handle(HDC handle) { handle_ = handle; }
 

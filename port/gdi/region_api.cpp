@@ -26,12 +26,6 @@ std::shared_ptr<RegionObject> Rgn(HRGN hrgn) {
   return object;
 }
 
-std::shared_ptr<DeviceContext> Dc(HDC hdc) {
-  auto dc = DeviceContext::From(hdc);
-  if (!dc) SetLastError(ERROR_INVALID_HANDLE);
-  return dc;
-}
-
 // The clip a combination starts from: the DC's clip, or the whole surface when it has none.
 Region CurrentClip(const DeviceContext& dc) {
   if (dc.Clip()) return *dc.Clip();
@@ -145,7 +139,7 @@ DWORD WINAPI GetRegionData(HRGN hrgn, DWORD nCount, LPRGNDATA lpRgnData) {
 int WINAPI SelectClipRgn(HDC hdc, HRGN hrgn) { return ExtSelectClipRgn(hdc, hrgn, RGN_COPY); }
 
 int WINAPI ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return ERROR;
   if (hrgn == nullptr) {
     if (mode != RGN_COPY) return ERROR;
@@ -162,7 +156,7 @@ int WINAPI ExtSelectClipRgn(HDC hdc, HRGN hrgn, int mode) {
 }
 
 int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return ERROR;
   Region clip = CurrentClip(*dc);
   clip.Intersect(dc->ToDevice(RECT{left, top, right, bottom}));
@@ -171,7 +165,7 @@ int WINAPI IntersectClipRect(HDC hdc, int left, int top, int right, int bottom) 
 }
 
 int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return ERROR;
   Region clip = CurrentClip(*dc);
   clip.Subtract(dc->ToDevice(RECT{left, top, right, bottom}));
@@ -180,7 +174,7 @@ int WINAPI ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom) {
 }
 
 int WINAPI GetClipBox(HDC hdc, LPRECT lprect) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || lprect == nullptr) return ERROR;
   const Region visible = dc->Visible();
   RECT box = visible.Box();
@@ -195,7 +189,7 @@ int WINAPI GetClipBox(HDC hdc, LPRECT lprect) {
 }
 
 int WINAPI GetClipRgn(HDC hdc, HRGN hrgn) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   auto rgn = Rgn(hrgn);
   if (!dc || !rgn) return -1;
   if (!dc->Clip()) return 0;
@@ -204,13 +198,13 @@ int WINAPI GetClipRgn(HDC hdc, HRGN hrgn) {
 }
 
 BOOL WINAPI PtVisible(HDC hdc, int x, int y) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return FALSE;
   return dc->Visible().Contains(x + dc->OffsetX(), y + dc->OffsetY()) ? TRUE : FALSE;
 }
 
 BOOL WINAPI RectVisible(HDC hdc, const RECT* lprect) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || lprect == nullptr) return FALSE;
   return dc->Visible().Overlaps(dc->ToDevice(*lprect)) ? TRUE : FALSE;
 }

@@ -23,12 +23,6 @@ using port::gdi::Region;
 
 namespace {
 
-std::shared_ptr<DeviceContext> Dc(HDC hdc) {
-  auto dc = DeviceContext::From(hdc);
-  if (!dc) SetLastError(ERROR_INVALID_HANDLE);
-  return dc;
-}
-
 // Windows' classic system colours, for FillRect(..., (HBRUSH)(COLOR_xxx + 1)).
 bool SystemColor(uintptr_t index, COLORREF* out) {
   switch (index) {
@@ -185,7 +179,7 @@ void RoundedPath(cairo_t* cr, double l, double t, double r, double b, double ew,
 
 // Rectangle, RoundRect and Ellipse: brush inside, pen on the border, within (l, t)-(r - 1, b - 1).
 BOOL Shape(HDC hdc, int left, int top, int right, int bottom, int ew, int eh, bool rounded) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return FALSE;
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
@@ -281,7 +275,7 @@ HPEN WINAPI ExtCreatePen(DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush,
 }
 
 int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-  auto dc = Dc(hDC);
+  auto dc = DeviceContext::Checked(hDC);
   COLORREF color = 0;
   if (!dc || lprc == nullptr || !BrushColorOf(*dc, hbr, &color)) return 0;
   FillDevice(*dc, dc->ToDevice(*lprc), GdiPixel(color));
@@ -289,7 +283,7 @@ int WINAPI FillRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
 }
 
 int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
-  auto dc = Dc(hDC);
+  auto dc = DeviceContext::Checked(hDC);
   COLORREF color = 0;
   if (!dc || lprc == nullptr || !BrushColorOf(*dc, hbr, &color)) return 0;
   const RECT r = dc->ToDevice(*lprc);
@@ -301,7 +295,7 @@ int WINAPI FrameRect(HDC hDC, const RECT* lprc, HBRUSH hbr) {
 }
 
 BOOL WINAPI FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   auto rgn = GdiObjects::Get<port::gdi::RegionObject>(hrgn);
   COLORREF color = 0;
   if (!dc || !rgn || !BrushColorOf(*dc, hbr, &color)) return FALSE;
@@ -312,7 +306,7 @@ BOOL WINAPI FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr) {
 }
 
 BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return FALSE;
   if (lppt != nullptr) *lppt = dc->Position();
   dc->SetPosition(POINT{x, y});
@@ -320,14 +314,14 @@ BOOL WINAPI MoveToEx(HDC hdc, int x, int y, LPPOINT lppt) {
 }
 
 BOOL WINAPI GetCurrentPositionEx(HDC hdc, LPPOINT lppt) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || lppt == nullptr) return FALSE;
   *lppt = dc->Position();
   return TRUE;
 }
 
 BOOL WINAPI LineTo(HDC hdc, int x, int y) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc) return FALSE;
   const POINT from = dc->Position();
   const POINT to{x, y};
@@ -337,7 +331,7 @@ BOOL WINAPI LineTo(HDC hdc, int x, int y) {
 }
 
 BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || apt == nullptr || cpt < 2) return FALSE;
   Stroke(*dc, [&](cairo_t* cr) {
     for (int i = 1; i < cpt; ++i) LineSegment(cr, *dc, apt[i - 1], apt[i]);
@@ -346,7 +340,7 @@ BOOL WINAPI Polyline(HDC hdc, const POINT* apt, int cpt) {
 }
 
 BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) {
-  auto dc = Dc(hdc);
+  auto dc = DeviceContext::Checked(hdc);
   if (!dc || apt == nullptr || cpt < 2) return FALSE;
   auto path = [&](cairo_t* cr) {
     cairo_move_to(cr, apt[0].x + 0.5, apt[0].y + 0.5);
