@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "port/kernel/unique_fd.h"
+
 namespace port {
 namespace {
 
@@ -17,26 +19,6 @@ std::string Sibling(const std::string& path, const char* suffix) {
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   return dir + "." + name + suffix;
 }
-
-// Closes a descriptor on every path out of a scope.
-class FdGuard {
- public:
-  explicit FdGuard(int fd) : fd_(fd) {}
-  ~FdGuard() {
-    if (fd_ >= 0) close(fd_);
-  }
-  FdGuard(const FdGuard&) = delete;
-  FdGuard& operator=(const FdGuard&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -76,7 +58,7 @@ FileLock::~FileLock() {
 }
 
 bool ReadFileContents(const std::string& path, std::string& contents, int& error) {
-  FdGuard fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     error = errno;
     return false;
@@ -99,7 +81,7 @@ bool ReadFileContents(const std::string& path, std::string& contents, int& error
 
 bool ReplaceFileContents(const std::string& path, const std::string& contents, int& error) {
   std::string temp = Sibling(path, ".XXXXXX");
-  FdGuard fd(mkostemp(temp.data(), O_CLOEXEC));
+  UniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     error = errno;
     return false;

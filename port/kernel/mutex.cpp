@@ -18,40 +18,19 @@
 
 #include "port/kernel/handle_table.h"
 #include "port/kernel/path_map.h"
+#include "port/kernel/unique_fd.h"
 #include "port/win32.h"
 
 namespace port {
 
 namespace {
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
 class MutexObject : public KernelObject {
  public:
   explicit MutexObject(int lock_fd = -1) : lock_fd_(lock_fd) {}
-  ~MutexObject() override {
-    if (lock_fd_ >= 0) ::close(lock_fd_);  // drops the shared lock
-  }
 
  private:
-  int lock_fd_;
+  UniqueFd lock_fd_;  // closing it drops the shared lock
 };
 
 std::string LockDirectory() {
@@ -101,8 +80,8 @@ HANDLE WINAPI CreateMutexW(LPSECURITY_ATTRIBUTES /*lpMutexAttributes*/, BOOL /*b
     SetLastError(ERROR_INVALID_NAME);
     return nullptr;
   }
-  port::Fd guard(port::OpenLockFile(base + ".guard"));
-  port::Fd lock(port::OpenLockFile(base + ".lock"));
+  port::UniqueFd guard(port::OpenLockFile(base + ".guard"));
+  port::UniqueFd lock(port::OpenLockFile(base + ".lock"));
   if (guard.get() < 0 || lock.get() < 0 || port::Flock(guard.get(), LOCK_EX) != 0) {
     SetLastError(ERROR_ACCESS_DENIED);
     return nullptr;

@@ -10,27 +10,13 @@
 #include <cstring>
 #include <thread>
 
+#include "port/kernel/unique_fd.h"
+
 extern char** environ;
 
 namespace port::shell {
 
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() { Reset(); }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  void Reset() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-
- private:
-  int fd_;
-};
 
 std::vector<char*> ArgvPointers(const std::vector<std::string>& argv) {
   std::vector<char*> pointers;
@@ -85,11 +71,11 @@ bool SpawnDetached(const std::vector<std::string>& argv) {
 bool RunForOutput(const std::vector<std::string>& argv, std::string* output) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-  Fd read_end(fds[0]);
-  Fd write_end(fds[1]);
+  UniqueFd read_end(fds[0]);
+  UniqueFd write_end(fds[1]);
   pid_t pid = 0;
   if (!Spawn(argv, write_end.get(), &pid)) return false;
-  write_end.Reset();  // the child holds the only write end now: EOF comes with its exit
+  write_end.reset();  // the child holds the only write end now: EOF comes with its exit
   char buffer[4096];
   for (;;) {
     const ssize_t n = ::read(read_end.get(), buffer, sizeof(buffer));
