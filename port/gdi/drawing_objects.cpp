@@ -1,21 +1,6 @@
 #include "port/gdi/drawing_objects.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace port::gdi {
-namespace {
-
-template <class Record>
-int CopyOut(const Record& record, int size, void* out) {
-  if (out == nullptr) return sizeof(Record);
-  const int n = std::min<int>(size, sizeof(Record));
-  if (n <= 0) return 0;
-  std::memcpy(out, &record, n);
-  return n;
-}
-
-}  // namespace
 
 int BitmapObject::Describe(int size, void* out) const {
   BITMAP bm{};
@@ -32,7 +17,7 @@ int BitmapObject::Describe(int size, void* out) const {
     bm.bmBitsPixel = 1;
   }
   bm.bmPlanes = 1;
-  if (!dib_ || size < static_cast<int>(sizeof(DIBSECTION))) return CopyOut(bm, size, out);
+  if (!dib_ || size < static_cast<int>(sizeof(DIBSECTION))) return CopyRecord(bm, size, out);
   DIBSECTION ds{};
   ds.dsBm = bm;
   ds.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
@@ -42,14 +27,14 @@ int BitmapObject::Describe(int size, void* out) const {
   ds.dsBmih.biBitCount = 32;
   ds.dsBmih.biCompression = BI_RGB;
   ds.dsBmih.biSizeImage = static_cast<DWORD>(bm.bmWidthBytes) * bm.bmHeight;
-  return CopyOut(ds, size, out);
+  return CopyRecord(ds, size, out);
 }
 
 int Brush::Describe(int size, void* out) const {
   LOGBRUSH lb{};
   lb.lbStyle = style_;
   lb.lbColor = color_;
-  return CopyOut(lb, size, out);
+  return CopyRecord(lb, size, out);
 }
 
 int Pen::dash_style() const {
@@ -67,13 +52,13 @@ int Pen::Describe(int size, void* out) const {
     ep.elpWidth = static_cast<DWORD>(width_);
     ep.elpBrushStyle = BS_SOLID;
     ep.elpColor = color_;
-    return CopyOut(ep, size, out);
+    return CopyRecord(ep, size, out);
   }
   LOGPEN lp{};
   lp.lopnStyle = style_;
   lp.lopnWidth.x = width_;
   lp.lopnColor = color_;
-  return CopyOut(lp, size, out);
+  return CopyRecord(lp, size, out);
 }
 
 }  // namespace port::gdi

@@ -1,6 +1,5 @@
 #include "port/gdi/font_object.h"
 
-#include <cstring>
 #include <cwchar>
 
 #include "port/gdi/device_context.h"
@@ -27,13 +26,7 @@ FontObject::FontObject(const LOGFONTW& logfont) : logfont_(logfont), font_(Reque
   logfont_.lfFaceName[LF_FACESIZE - 1] = 0;
 }
 
-int FontObject::Describe(int size, void* out) const {
-  if (out == nullptr) return sizeof(logfont_);
-  const int n = std::min(size, static_cast<int>(sizeof(logfont_)));
-  if (n <= 0) return 0;
-  std::memcpy(out, &logfont_, n);
-  return n;
-}
+int FontObject::Describe(int size, void* out) const { return CopyRecord(logfont_, size, out); }
 
 std::shared_ptr<FontObject> FontObject::ForDC(HDC dc) {
   auto context = DeviceContext::From(dc);

@@ -8,6 +8,7 @@
 // selected into it, so deleting a selected object only retires its handle.
 #pragma once
 
+#include <cstring>
 #include <memory>
 
 #include "port/include/gdi.h"
@@ -27,6 +28,17 @@ class GdiObject {
     (void)size;
     (void)out;
     return 0;
+  }
+
+ protected:
+  // Describe() for a kind whose record is one fixed structure.
+  template <class Record>
+  static int CopyRecord(const Record& record, int size, void* out) {
+    if (out == nullptr) return sizeof(Record);
+    const int n = size < static_cast<int>(sizeof(Record)) ? size : static_cast<int>(sizeof(Record));
+    if (n <= 0) return 0;
+    std::memcpy(out, &record, n);
+    return n;
   }
 };
 

@@ -1,7 +1,6 @@
 #include "port/gdi/stock_objects.h"
 
 #include <array>
-#include <cstring>
 #include <cwchar>
 #include <memory>
 #include <mutex>
@@ -19,12 +18,7 @@ class PlaceholderFont : public GdiObject {
  public:
   DWORD Type() const override { return OBJ_FONT; }
   int Describe(int size, void* out) const override {
-    const LOGFONTW lf = StockGuiFont();
-    if (out == nullptr) return sizeof(lf);
-    const int n = size < static_cast<int>(sizeof(lf)) ? size : static_cast<int>(sizeof(lf));
-    if (n <= 0) return 0;
-    std::memcpy(out, &lf, n);
-    return n;
+    return CopyRecord(StockGuiFont(), size, out);
   }
 };
 
