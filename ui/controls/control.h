@@ -247,6 +247,8 @@ class CControlUI : public CUIAnimation {
   static DWORD ParseColor(LPCTSTR pstrValue, bool bSkipBlanks);
   static bool ParseBool(LPCTSTR pstrValue);
   static int ParseInteger(LPCTSTR pstrValue);
+  // Four decimal integers, one separator character after each; missing ones are 0.
+  static RECT ParseRect(LPCTSTR pstrValue);
 
   CEventSource OnInit;
   CEventSource OnDestroy;

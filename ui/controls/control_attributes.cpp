@@ -26,12 +26,6 @@ int HexDigit(TCHAR c) {
   return -1;
 }
 
-RECT ParseRect(LPCTSTR value) {
-  LONG v[4];
-  ParseIntList(value, v, 4);
-  return RECT{v[0], v[1], v[2], v[3]};
-}
-
 // Reads "a,b,c,d" decimal fractions; one separator is skipped after each number.
 TPercentInfo ParseFractions(LPCTSTR value) {
   double v[4] = {0, 0, 0, 0};
@@ -115,6 +109,12 @@ bool CControlUI::ParseBool(LPCTSTR pstrValue) {
 int CControlUI::ParseInteger(LPCTSTR pstrValue) {
   if (pstrValue == nullptr) return 0;
   return static_cast<int>(ParseInt(pstrValue, nullptr, false));
+}
+
+RECT CControlUI::ParseRect(LPCTSTR pstrValue) {
+  LONG v[4];
+  ParseIntList(pstrValue, v, 4);
+  return RECT{v[0], v[1], v[2], v[3]};
 }
 
 namespace {

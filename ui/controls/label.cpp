@@ -1,6 +1,5 @@
 #include "ui/controls/label.h"
 
-#include "ui/core/int_list.h"
 #include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
 
@@ -75,12 +74,6 @@ void CLabelUI::DoEvent(TEventUI& event) {
   CControlUI::DoEvent(event);
 }
 
-RECT CLabelUI::ParseRectValue(LPCTSTR pstrValue) {
-  LONG v[4];
-  ParseIntList(pstrValue, v, 4);
-  return RECT{v[0], v[1], v[2], v[3]};
-}
-
 void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   if (pstrName == nullptr || pstrValue == nullptr) return;
   const CDuiString value(pstrValue);
@@ -137,7 +130,7 @@ void CLabelUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   } else if (Is(pstrName, L"disabledtextcolor")) {
     SetDisabledTextColor(ParseColor(pstrValue, false));
   } else if (Is(pstrName, L"textpadding")) {
-    SetTextPadding(ParseRectValue(pstrValue));
+    SetTextPadding(ParseRect(pstrValue));
   } else if (Is(pstrName, L"showhtml")) {
     SetShowHtml(ParseBool(pstrValue));
   } else {

@@ -37,9 +37,6 @@ class CLabelUI : public CControlUI {
   SIZE EstimateSize(SIZE szAvailable) override;
   void PaintText(HDC hDC) override;
 
-  // Four decimal integers, one separator character after each; missing ones are 0.
-  static RECT ParseRectValue(LPCTSTR pstrValue);
-
  protected:
   // Copies the manager's default colours into unset text colours (once, at first paint).
   void ApplyDefaultTextColors();
