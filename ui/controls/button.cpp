@@ -418,32 +418,12 @@ void CButtonUI::PaintBorderInColor(HDC hDC, DWORD dwColor) {
   const DWORD color = GetAdjustColor(dwColor);
   const int size = GetBorderSize();
   const SIZE round = GetBorderRound();
-  const RECT sides = GetBorderRect();
-  const RECT& r = m_rcItem;
   if (size >= 1 && (round.cx > 0 || round.cy > 0)) {
-    CRenderEngine::DrawRoundRect(hDC, r, size, round.cx, round.cy, color, m_nBorderStyle);
+    CRenderEngine::DrawRoundRect(hDC, m_rcItem, size, round.cx, round.cy, color, m_nBorderStyle);
     return;
   }
-  if (sides.left > 0 || sides.top > 0 || sides.right > 0 || sides.bottom > 0) {
-    if (sides.left > 0) {
-      CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.left, r.bottom}, sides.left, color,
-                              m_nBorderStyle);
-    }
-    if (sides.top > 0) {
-      CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.right, r.top}, sides.top, color,
-                              m_nBorderStyle);
-    }
-    if (sides.right > 0) {
-      CRenderEngine::DrawLine(hDC, RECT{r.right - 1, r.top, r.right - 1, r.bottom}, sides.right,
-                              color, m_nBorderStyle);
-    }
-    if (sides.bottom > 0) {
-      CRenderEngine::DrawLine(hDC, RECT{r.left, r.bottom - 1, r.right, r.bottom - 1},
-                              sides.bottom, color, m_nBorderStyle);
-    }
-    return;
-  }
-  if (size >= 1) CRenderEngine::DrawRect(hDC, r, size, color, m_nBorderStyle);
+  if (PaintBorderSides(hDC, color)) return;
+  if (size >= 1) CRenderEngine::DrawRect(hDC, m_rcItem, size, color, m_nBorderStyle);
 }
 
 void CButtonUI::PaintBorder(HDC hDC) {

@@ -262,6 +262,8 @@ class CControlUI : public CUIAnimation {
   int ScaleValue(int nValue) const;
   RECT ScaleRect(const RECT& rc) const;
   SIZE ScaleSize(SIZE sz) const;
+  // Draws the per-side border lines in one colour; false when no side has a size.
+  bool PaintBorderSides(HDC hDC, DWORD dwColor);
 
   CPaintManagerUI* m_pManager = nullptr;
   CControlUI* m_pParent = nullptr;

@@ -98,7 +98,6 @@ void CControlUI::PaintBorder(HDC hDC) {
 
   const int size = GetBorderSize();
   const SIZE round = GetBorderRound();
-  const RECT sides = GetBorderRect();
 
   if (size >= 1 && (round.cx > 0 || round.cy > 0)) {
     CRenderEngine::DrawRoundRect(hDC, m_rcItem, size, round.cx, round.cy, color, m_nBorderStyle);
@@ -108,28 +107,31 @@ void CControlUI::PaintBorder(HDC hDC) {
     CRenderEngine::DrawRect(hDC, m_rcItem, size, color, m_nBorderStyle);
     return;
   }
-  if (sides.left > 0 || sides.top > 0 || sides.right > 0 || sides.bottom > 0) {
-    const DWORD plain = GetAdjustColor(m_dwBorderColor);
-    const RECT& r = m_rcItem;
-    if (sides.left > 0) {
-      CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.left, r.bottom}, sides.left, plain,
-                              m_nBorderStyle);
-    }
-    if (sides.top > 0) {
-      CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.right, r.top}, sides.top, plain,
-                              m_nBorderStyle);
-    }
-    if (sides.right > 0) {
-      CRenderEngine::DrawLine(hDC, RECT{r.right - 1, r.top, r.right - 1, r.bottom}, sides.right,
-                              plain, m_nBorderStyle);
-    }
-    if (sides.bottom > 0) {
-      CRenderEngine::DrawLine(hDC, RECT{r.left, r.bottom - 1, r.right, r.bottom - 1},
-                              sides.bottom, plain, m_nBorderStyle);
-    }
-    return;
-  }
+  if (PaintBorderSides(hDC, GetAdjustColor(m_dwBorderColor))) return;
   if (size >= 1) CRenderEngine::DrawRect(hDC, m_rcItem, size, color, m_nBorderStyle);
+}
+
+bool CControlUI::PaintBorderSides(HDC hDC, DWORD dwColor) {
+  const RECT sides = GetBorderRect();
+  if (sides.left <= 0 && sides.top <= 0 && sides.right <= 0 && sides.bottom <= 0) return false;
+  const RECT& r = m_rcItem;
+  if (sides.left > 0) {
+    CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.left, r.bottom}, sides.left, dwColor,
+                            m_nBorderStyle);
+  }
+  if (sides.top > 0) {
+    CRenderEngine::DrawLine(hDC, RECT{r.left, r.top, r.right, r.top}, sides.top, dwColor,
+                            m_nBorderStyle);
+  }
+  if (sides.right > 0) {
+    CRenderEngine::DrawLine(hDC, RECT{r.right - 1, r.top, r.right - 1, r.bottom}, sides.right,
+                            dwColor, m_nBorderStyle);
+  }
+  if (sides.bottom > 0) {
+    CRenderEngine::DrawLine(hDC, RECT{r.left, r.bottom - 1, r.right, r.bottom - 1}, sides.bottom,
+                            dwColor, m_nBorderStyle);
+  }
+  return true;
 }
 
 void CControlUI::DoPostPaint(HDC, const RECT&) {}
