@@ -31,15 +31,15 @@ Status BlendArea(HDC hdc, port::gdi::Region area, const Color& color) {
   if (color.GetA() == 0) return Ok;
   const uint32_t pixel = Premultiplied(color);
   area.Offset(dc->OffsetX(), dc->OffsetY());
+  if (pixel >> 24 == 255) {
+    port::gdi::FillDevice(*dc, area, pixel);
+    return Ok;
+  }
   target->BeginDirect();
   port::gdi::ForEachVisible(*dc, area, [&](const RECT& r) {
     for (int y = r.top; y < r.bottom; ++y) {
       uint32_t* row = target->Row(y);
-      if (pixel >> 24 == 255) {
-        std::fill(row + r.left, row + r.right, pixel);
-      } else {
-        for (int x = r.left; x < r.right; ++x) row[x] = port::gdi::BlendPixel(pixel, row[x], 255);
-      }
+      for (int x = r.left; x < r.right; ++x) row[x] = port::gdi::BlendPixel(pixel, row[x], 255);
     }
   });
   target->EndDirect();
@@ -84,15 +84,7 @@ Status Graphics::Clear(const Color& color) {
   auto dc = port::gdi::DeviceContext::From(hdc_);
   if (!dc || dc->target() == nullptr) return InvalidParameter;
   // Clear replaces the visible pixels rather than blending over them.
-  const uint32_t pixel = Premultiplied(color);
-  port::gdi::Surface* target = dc->target();
-  target->BeginDirect();
-  port::gdi::ForEachVisible(*dc, dc->Visible(), [&](const RECT& r) {
-    for (int row = r.top; row < r.bottom; ++row) {
-      std::fill(target->Row(row) + r.left, target->Row(row) + r.right, pixel);
-    }
-  });
-  target->EndDirect();
+  port::gdi::FillDevice(*dc, dc->Visible(), Premultiplied(color));
   return Ok;
 }
 
