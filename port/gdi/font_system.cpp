@@ -130,7 +130,9 @@ PangoLayout* FontSystem::Layout(bool antialias) {
   PangoLayout* layout = antialias ? gray_layout_ : mono_layout_;
   pango_layout_set_attributes(layout, nullptr);
   pango_layout_set_width(layout, -1);
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD);
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_height(layout, -1);
   pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
   // Our callers hand Pango one line at a time; a stray line break is a character, not a new line.
   pango_layout_set_single_paragraph_mode(layout, TRUE);

@@ -25,8 +25,8 @@ class FontSystem {
   // Greyscale antialiasing, or none for fonts asking for non-antialiased quality. Hint metrics are
   // on in both, so advances and line metrics are whole pixels.
   PangoContext* context(bool antialias) const { return antialias ? gray_ : mono_; }
-  // A layout of that context, reset (no attributes, width or alignment; one paragraph), for one
-  // use at a time.
+  // A layout of that context, reset (no attributes, width, height, ellipsis or alignment; word
+  // wrapping; one paragraph), for one use at a time.
   PangoLayout* Layout(bool antialias);
 
  private:

@@ -50,8 +50,8 @@ bool Antialias(TextRenderingHint hint, const port::gdi::Font& font) {
   }
 }
 
-// One string laid out by Pango in the thread's shared layout, which is handed back in the state
-// the other text code expects (one paragraph, no height limit, word wrapping).
+// One string laid out by Pango in the thread's shared layout (the next user's Layout() resets
+// what this one sets).
 class StringLayout {
  public:
   StringLayout(const port::gdi::Font& font, bool antialias, const WCHAR* text, INT length,
@@ -108,11 +108,6 @@ class StringLayout {
     origin_y_ = rect.Y + (height - height_) * Factor(format.GetLineAlignment());
   }
 
-  ~StringLayout() {
-    pango_layout_set_height(layout_, -1);
-    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
-    pango_layout_set_single_paragraph_mode(layout_, TRUE);
-  }
   StringLayout(const StringLayout&) = delete;
   StringLayout& operator=(const StringLayout&) = delete;
 
