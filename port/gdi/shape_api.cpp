@@ -141,6 +141,23 @@ void Stroke(DeviceContext& dc, Build&& build, Caps caps) {
   dc.Touched();
 }
 
+// Fills the path that build(cr) makes with the DC's brush colour, without antialiasing.
+template <class Build>
+void Fill(DeviceContext& dc, Build&& build, cairo_fill_rule_t rule = CAIRO_FILL_RULE_WINDING) {
+  cairo_t* cr = dc.Cairo();
+  if (cr == nullptr) return;
+  RawColor color(dc.BrushColor());
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_set_fill_rule(cr, rule);
+  cairo_set_source(cr, color.pattern());
+  build(cr);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  dc.Touched();
+}
+
 // A line between pixel centres that leaves out its last pixel, as the GDI draws it.
 void LineSegment(cairo_t* cr, const DeviceContext& dc, POINT from, POINT to) {
   const double dx = to.x - from.x;
@@ -203,22 +220,13 @@ BOOL Shape(HDC hdc, int left, int top, int right, int bottom, int ew, int eh, bo
   if (has_brush && rounded) {
     // The inside of a curved figure is the area within the pen's path, so the brush never shows
     // outside the outline.
-    cairo_t* cr = dc->Cairo();
-    if (cr != nullptr) {
-      RawColor color(dc->BrushColor());
-      cairo_save(cr);
-      cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-      cairo_set_source(cr, color.pattern());
+    Fill(*dc, [&](cairo_t* cr) {
       if (has_pen) {
         RoundedPath(cr, l, t, r, b, ew, eh);
       } else {
         RoundedPath(cr, left, top, right - 1, bottom - 1, ew, eh);
       }
-      cairo_fill(cr);
-      cairo_restore(cr);
-      dc->Touched();
-    }
+    });
   }
   if (!has_pen) return TRUE;
   Stroke(*dc, [&](cairo_t* cr) {
@@ -348,19 +356,7 @@ BOOL WINAPI Polygon(HDC hdc, const POINT* apt, int cpt) {
     cairo_close_path(cr);
   };
   const auto& brush = dc->SelectedBrush();
-  cairo_t* cr = dc->Cairo();
-  if (brush && !brush->hollow() && cr != nullptr) {
-    RawColor color(dc->BrushColor());
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    cairo_set_source(cr, color.pattern());
-    path(cr);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    dc->Touched();
-  }
+  if (brush && !brush->hollow()) Fill(*dc, path, CAIRO_FILL_RULE_EVEN_ODD);
   Stroke(*dc, path, Caps::kClosed);
   return TRUE;
 }
