@@ -390,19 +390,30 @@ BOOL WINAPI UpdateLayeredWindow(HWND hwnd, HDC, POINT* dst, SIZE* size, HDC src_
   if (have_src) {
     POINT sp = src_pt ? *src_pt : POINT{0, 0};
     auto& s = w->store;
+    const bool opaque = flags & ULW_OPAQUE;
+    const uint32_t outside = opaque ? 0xFF000000u : 0;  // where the source has no pixels
+    // The columns of the window the source covers, the same for every row.
+    const long long sx = sp.x, sy0 = sp.y;
+    const int x0 = static_cast<int>(std::clamp<long long>(-sx, 0, s.width));
+    const int x1 = static_cast<int>(std::clamp<long long>(src.width - sx, x0, s.width));
     for (int y = 0; y < s.height; ++y) {
       uint32_t* row = s.pixels.get() + static_cast<size_t>(y) * s.capacity_width;
-      int sy = sp.y + y;
-      for (int x = 0; x < s.width; ++x) {
-        int sx = sp.x + x;
-        uint32_t p = 0;
-        if (sx >= 0 && sy >= 0 && sx < src.width && sy < src.height) {
-          p = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(src.pixels) +
-                                                static_cast<ptrdiff_t>(sy) * src.stride)[sx];
-        }
-        if (flags & ULW_OPAQUE) p |= 0xFF000000u;
-        row[x] = p;
+      const long long sy = sy0 + y;
+      if (sy < 0 || sy >= src.height || x0 == x1) {
+        std::fill_n(row, s.width, outside);
+        continue;
       }
+      const auto* line = reinterpret_cast<const uint8_t*>(src.pixels) +
+                         static_cast<ptrdiff_t>(sy) * src.stride;
+      const auto* from = reinterpret_cast<const uint32_t*>(line) + (sx + x0);
+      std::fill(row, row + x0, outside);
+      if (opaque) {
+        std::transform(from, from + (x1 - x0), row + x0,
+                       [](uint32_t p) { return p | 0xFF000000u; });
+      } else {
+        std::copy_n(from, x1 - x0, row + x0);
+      }
+      std::fill(row + x1, row + s.width, outside);
     }
   }
   if (first) wm.SyncSurfaceLocked(*w);
