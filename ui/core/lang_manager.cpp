@@ -24,12 +24,7 @@ CLangManagerUI::CLangManagerUI() : m_mLangPackage(83), m_mSkinFile(83) {}
 
 CLangManagerUI::~CLangManagerUI() {
   ResetPackage();
-  for (int i = 0; i < m_mSkinFile.GetSize(); i++) {
-    if (LPCTSTR key = m_mSkinFile.GetAt(i)) {
-      delete static_cast<CDuiString*>(m_mSkinFile.Find(key, false));
-    }
-  }
-  m_mSkinFile.RemoveAll();
+  m_mSkinFile.DeleteAll<CDuiString>();
 }
 
 void CLangManagerUI::SetLanguage(LPCTSTR pstrPath, LPCTSTR pstrName) {
@@ -105,18 +100,12 @@ CLangPackageUI* CLangManagerUI::GetPackage(LPCTSTR pstrSkinFile) {
 
 void CLangManagerUI::ReloadLanguage() {
   ResetPackage();
-  for (int i = 0; i < m_mSkinFile.GetSize(); i++) {
-    if (LPCTSTR name = m_mSkinFile.GetAt(i)) _addPackage(name);
-  }
+  m_mSkinFile.FindIf([this](LPCTSTR name, LPVOID) {
+    _addPackage(name);
+    return false;
+  });
 }
 
-void CLangManagerUI::ResetPackage() {
-  for (int i = 0; i < m_mLangPackage.GetSize(); i++) {
-    if (LPCTSTR key = m_mLangPackage.GetAt(i)) {
-      delete static_cast<CLangPackageUI*>(m_mLangPackage.Find(key, false));
-    }
-  }
-  m_mLangPackage.RemoveAll();
-}
+void CLangManagerUI::ResetPackage() { m_mLangPackage.DeleteAll<CLangPackageUI>(); }
 
 }  // namespace Lattice

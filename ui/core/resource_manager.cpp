@@ -30,13 +30,6 @@ void CResourceManager::Release() {
   s_pInstance = nullptr;
 }
 
-void CResourceManager::FreeStrings(CStdStringPtrMap& map) {
-  for (int i = 0; i < map.GetSize(); i++) {
-    if (LPCTSTR key = map.GetAt(i)) delete static_cast<CDuiString*>(map.Find(key, false));
-  }
-  map.RemoveAll();
-}
-
 BOOL CResourceManager::LoadResource(STRINGorID xml, LPCTSTR type) {
   CXmlDocumentUI doc;
   if (!doc.load_resource(xml, type)) return FALSE;
@@ -67,8 +60,8 @@ bool CResourceManager::LoadIndex(CXmlDocumentUI& doc) {
 }
 
 void CResourceManager::ResetResourceMap() {
-  FreeStrings(m_mImageHashMap);
-  FreeStrings(m_mXmlHashMap);
+  m_mImageHashMap.DeleteAll<CDuiString>();
+  m_mXmlHashMap.DeleteAll<CDuiString>();
 }
 
 LPCTSTR CResourceManager::GetImagePath(LPCTSTR lpstrId) {
@@ -110,6 +103,6 @@ void CResourceManager::ReloadText() {
   if (m_pQuerypInterface != nullptr) ResetTextMap();
 }
 
-void CResourceManager::ResetTextMap() { FreeStrings(m_mTextResourceHashMap); }
+void CResourceManager::ResetTextMap() { m_mTextResourceHashMap.DeleteAll<CDuiString>(); }
 
 }  // namespace Lattice

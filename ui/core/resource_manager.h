@@ -41,7 +41,6 @@ class CResourceManager {
   CResourceManager();
   ~CResourceManager();
   bool LoadIndex(CXmlDocumentUI& doc);
-  static void FreeStrings(CStdStringPtrMap& map);
 
   CStdStringPtrMap m_mTextResourceHashMap;
   IQueryControlText* m_pQuerypInterface;

@@ -33,6 +33,28 @@ class CStdStringPtrMap {
   LPCTSTR GetAt(int iIndex) const;
   LPCTSTR operator[](int nIndex) const;
 
+  // Calls fn(key, data) for each entry in GetAt order until it returns true, and returns that
+  // entry's key (null when none did). One pass over the table, where a GetAt loop walks it once
+  // per index. fn may delete the data but must not change the map.
+  template <typename Fn>
+  LPCTSTR FindIf(Fn&& fn) const {
+    for (int bucket = m_nBuckets; bucket-- > 0;) {
+      for (const TITEM* pItem = m_aT[bucket]; pItem != nullptr; pItem = pItem->pNext) {
+        if (fn(pItem->Key.GetData(), pItem->Data)) return pItem->Key.GetData();
+      }
+    }
+    return nullptr;
+  }
+  // For a map whose owner keeps its data as T: deletes every T and empties the map.
+  template <typename T>
+  void DeleteAll() {
+    FindIf([](LPCTSTR, LPVOID pData) {
+      delete static_cast<T*>(pData);
+      return false;
+    });
+    RemoveAll();
+  }
+
   static UINT HashKey(LPCTSTR key);
 
  private:

@@ -32,6 +32,36 @@ TFontInfo* FontAt(const CStdStringPtrMap& map, int iIndex) {
   return key != nullptr ? static_cast<TFontInfo*>(map.Find(key, false)) : nullptr;
 }
 
+// The first font record of the map, in index order, that pred accepts, with its key; null when
+// none does.
+template <typename Pred>
+TFontInfo* FindFont(const CStdStringPtrMap& map, Pred&& pred, LPCTSTR* pKey = nullptr) {
+  TFontInfo* found = nullptr;
+  LPCTSTR key = map.FindIf([&](LPCTSTR, LPVOID pData) {
+    auto* info = static_cast<TFontInfo*>(pData);
+    if (info == nullptr || !pred(*info)) return false;
+    found = info;
+    return true;
+  });
+  if (pKey != nullptr) *pKey = key;
+  return found;
+}
+
+auto SameFace(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic) {
+  return [=](const TFontInfo& info) {
+    return info.sFontName == pStrFontName && info.iSize == nSize && info.bBold == bBold &&
+           info.bUnderline == bUnderline && info.bItalic == bItalic;
+  };
+}
+
+auto SameHandle(HFONT hFont) {
+  return [=](const TFontInfo& info) { return info.hFont == hFont; };
+}
+
+int FontId(LPCTSTR key) {
+  return key != nullptr ? static_cast<int>(std::wcstol(key, nullptr, 10)) : -1;
+}
+
 }  // namespace
 
 TResInfo::TResInfo(const TResInfo* pColoursFrom) {
@@ -50,17 +80,14 @@ TResInfo::~TResInfo() {
 }
 
 void TResInfo::RemoveAllFonts() {
-  for (int i = 0; i < m_CustomFonts.GetSize(); ++i) DeleteFontInfo(FontAt(m_CustomFonts, i));
+  m_CustomFonts.FindIf([](LPCTSTR, LPVOID pData) {
+    DeleteFontInfo(static_cast<TFontInfo*>(pData));
+    return false;
+  });
   m_CustomFonts.RemoveAll();
 }
 
-void TResInfo::RemoveAllStrings(CStdStringPtrMap& map) {
-  for (int i = 0; i < map.GetSize(); ++i) {
-    LPCTSTR key = map.GetAt(i);
-    if (key != nullptr) delete static_cast<CDuiString*>(map.Find(key, false));
-  }
-  map.RemoveAll();
-}
+void TResInfo::RemoveAllStrings(CStdStringPtrMap& map) { map.DeleteAll<CDuiString>(); }
 
 TResInfo& CPaintManagerUI::SharedResInfo() {
   // NOTE: never destroyed: its font objects must go before the platform layer's tables do, so
@@ -180,36 +207,26 @@ HFONT CPaintManagerUI::GetFont(int id) {
 
 HFONT CPaintManagerUI::GetFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
                                bool bItalic) {
+  const auto same = SameFace(pStrFontName, nSize, bBold, bUnderline, bItalic);
   for (const CStdStringPtrMap* map : {&m_ResInfo.m_CustomFonts, &SharedResInfo().m_CustomFonts}) {
-    for (int i = 0; i < map->GetSize(); ++i) {
-      TFontInfo* info = FontAt(*map, i);
-      if (info != nullptr && info->sFontName == pStrFontName && info->iSize == nSize &&
-          info->bBold == bBold && info->bUnderline == bUnderline && info->bItalic == bItalic)
-        return info->hFont;
-    }
+    if (TFontInfo* info = FindFont(*map, same)) return info->hFont;
   }
   return NULL;
 }
 
 int CPaintManagerUI::GetFontIndex(HFONT hFont, bool bShared) {
   const CStdStringPtrMap& map = bShared ? SharedResInfo().m_CustomFonts : m_ResInfo.m_CustomFonts;
-  for (int i = 0; i < map.GetSize(); ++i) {
-    TFontInfo* info = FontAt(map, i);
-    if (info != nullptr && info->hFont == hFont) return static_cast<int>(std::wcstol(map.GetAt(i), nullptr, 10));
-  }
-  return -1;
+  LPCTSTR key = nullptr;
+  FindFont(map, SameHandle(hFont), &key);
+  return FontId(key);
 }
 
 int CPaintManagerUI::GetFontIndex(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
                                   bool bItalic, bool bShared) {
   const CStdStringPtrMap& map = bShared ? SharedResInfo().m_CustomFonts : m_ResInfo.m_CustomFonts;
-  for (int i = 0; i < map.GetSize(); ++i) {
-    TFontInfo* info = FontAt(map, i);
-    if (info != nullptr && info->sFontName == pStrFontName && info->iSize == nSize &&
-        info->bBold == bBold && info->bUnderline == bUnderline && info->bItalic == bItalic)
-      return static_cast<int>(std::wcstol(map.GetAt(i), nullptr, 10));
-  }
-  return -1;
+  LPCTSTR key = nullptr;
+  FindFont(map, SameFace(pStrFontName, nSize, bBold, bUnderline, bItalic), &key);
+  return FontId(key);
 }
 
 TFontInfo* CPaintManagerUI::GetFontInfo(int id) {
@@ -227,12 +244,9 @@ TFontInfo* CPaintManagerUI::GetFontInfo(int id) {
 
 TFontInfo* CPaintManagerUI::GetFontInfo(HFONT hFont) {
   for (const CStdStringPtrMap* map : {&m_ResInfo.m_CustomFonts, &SharedResInfo().m_CustomFonts}) {
-    for (int i = 0; i < map->GetSize(); ++i) {
-      TFontInfo* info = FontAt(*map, i);
-      if (info != nullptr && info->hFont == hFont) {
-        if (info->tm.tmHeight == 0) MeasureFont(info);
-        return info;
-      }
+    if (TFontInfo* info = FindFont(*map, SameHandle(hFont))) {
+      if (info->tm.tmHeight == 0) MeasureFont(info);
+      return info;
     }
   }
   return GetDefaultFontInfo();
@@ -258,15 +272,11 @@ DWORD CPaintManagerUI::GetCustomFontCount(bool bShared) const {
 
 void CPaintManagerUI::RemoveFont(HFONT hFont, bool bShared) {
   CStdStringPtrMap& map = bShared ? SharedResInfo().m_CustomFonts : m_ResInfo.m_CustomFonts;
-  for (int i = 0; i < map.GetSize(); ++i) {
-    TFontInfo* info = FontAt(map, i);
-    if (info != nullptr && info->hFont == hFont) {
-      const CDuiString key = map.GetAt(i);
-      DeleteFontInfo(info);
-      map.Remove(key);
-      return;
-    }
-  }
+  LPCTSTR key = nullptr;
+  TFontInfo* info = FindFont(map, SameHandle(hFont), &key);
+  if (info == nullptr) return;
+  DeleteFontInfo(info);
+  map.Remove(CDuiString(key));  // the key text goes with the entry
 }
 
 void CPaintManagerUI::RemoveFont(int id, bool bShared) {
@@ -313,7 +323,10 @@ void CPaintManagerUI::ResetDPIAssets() {
   RemoveAllDrawInfos();
   RemoveAllImages(false);
   for (CStdStringPtrMap* map : {&m_ResInfo.m_CustomFonts, &SharedResInfo().m_CustomFonts}) {
-    for (int i = 0; i < map->GetSize(); ++i) RebuildFont(FontAt(*map, i));
+    map->FindIf([this](LPCTSTR, LPVOID pData) {
+      RebuildFont(static_cast<TFontInfo*>(pData));
+      return false;
+    });
   }
   if (m_ResInfo.m_DefaultFontInfo.hFont != NULL) RebuildFont(&m_ResInfo.m_DefaultFontInfo);
   RebuildFont(&SharedResInfo().m_DefaultFontInfo);

@@ -17,21 +17,13 @@ CImageCache::~CImageCache() {
   RemoveAllImages();
 }
 
-void CImageCache::RemoveAllDrawInfos() {
-  for (int i = 0; i < m_mDrawInfoHash.GetSize(); ++i) {
-    LPCTSTR key = m_mDrawInfoHash.GetAt(i);
-    if (key != nullptr) delete static_cast<TDrawInfo*>(m_mDrawInfoHash.Find(key, false));
-  }
-  m_mDrawInfoHash.RemoveAll();
-}
+void CImageCache::RemoveAllDrawInfos() { m_mDrawInfoHash.DeleteAll<TDrawInfo>(); }
 
 void CImageCache::RemoveAllImages() {
-  for (int i = 0; i < m_mImageHash.GetSize(); ++i) {
-    LPCTSTR key = m_mImageHash.GetAt(i);
-    if (key != nullptr) {
-      CRenderEngine::FreeImage(static_cast<TImageInfo*>(m_mImageHash.Find(key, false)));
-    }
-  }
+  m_mImageHash.FindIf([](LPCTSTR, LPVOID pData) {
+    CRenderEngine::FreeImage(static_cast<TImageInfo*>(pData));
+    return false;
+  });
   m_mImageHash.RemoveAll();
 }
 

@@ -129,6 +129,14 @@ TEST(StringPtrMap, HashAndIterationOrder) {
   EXPECT_STREQ(m.GetAt(1), L"q");
   EXPECT_STREQ(m.GetAt(2), L"a");
   EXPECT_EQ(m.GetAt(3), nullptr);
+  // FindIf walks the same order and stops at the first entry it accepts.
+  std::wstring visited;
+  EXPECT_STREQ(m.FindIf([&](LPCTSTR key, LPVOID data) {
+    visited += key;
+    return data == P(3);
+  }),
+               L"q");
+  EXPECT_EQ(visited, L"bq");
   // A lookup moves the found entry to the front of its chain.
   EXPECT_EQ(m.Find(L"a"), P(1));
   EXPECT_STREQ(m.GetAt(1), L"a");
