@@ -1,9 +1,6 @@
 #include "app/download_address.h"
 
-#include <curl/curl.h>
-
 #include "app/install_job.h"
-#include "app/service_hosts.h"
 #include "app/tls_trust.h"
 
 // The JSON reader and writer named here are the classic jsoncpp ones; the library marks them
@@ -58,6 +55,30 @@ size_t AppendToBuffer(char* data, size_t size, size_t count, void* userdata) {
   if (reply->size() + n > kReplyLimit) return 0;
   reply->append(data, n);
   return n;
+}
+
+void SetRequestOptions(CURL* handle, const char* method, const std::string& url, const NetworkLimits& limits) {
+  curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method);
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_DEFAULT_PROTOCOL, "https");
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.requestConnectSeconds);
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.requestTotalSeconds);
+  TlsTrust::Apply(handle);
+}
+
+CURLcode FetchReply(const std::string& url, const NetworkLimits& limits, std::string& reply) {
+  CURL* handle = curl_easy_init();
+  if (!handle) return CURLE_FAILED_INIT;
+  SetRequestOptions(handle, "GET", url, limits);
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, "");
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendToBuffer);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
+  const CURLcode result = curl_easy_perform(handle);
+  curl_easy_cleanup(handle);
+  return result;
 }
 
 size_t Utf8ToWide(const char* src, wchar_t* dst, size_t capacity) {
@@ -190,31 +211,12 @@ bool ParseAddressReply(const std::string& reply, wchar_t* onlineUrl, wchar_t* of
 #pragma GCC diagnostic pop
 
 bool QueryDownloadAddresses(wchar_t* onlineUrl, wchar_t* offlineUrl) {
-  const NetworkLimits limits = ServiceHosts::Limits();
-  CURLcode result = static_cast<CURLcode>(99);  // no transfer took place
-  std::string reply;
   char softType[kPathChars];
   WideToUtf8(InstallJob::GetSoftType(), softType, sizeof softType);
   const std::string url =
       "https://" + ServiceHosts::Get().AddressHost() + "/mervox/getDownUrl?softType=" + softType;
-
-  CURL* handle = curl_easy_init();
-  if (handle) {
-    curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, "GET");
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_DEFAULT_PROTOCOL, "https");
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, "");
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendToBuffer);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.requestConnectSeconds);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.requestTotalSeconds);
-    TlsTrust::Apply(handle);
-    result = curl_easy_perform(handle);
-  }
-  curl_easy_cleanup(handle);
+  std::string reply;
+  const CURLcode result = FetchReply(url, ServiceHosts::Limits(), reply);
 
   if (result == CURLE_OK && ParseAddressReply(reply, onlineUrl, offlineUrl)) return true;
   CopyBounded(onlineUrl, kAddressChars, FallbackOnlineUrl());

@@ -1,9 +1,13 @@
-// The download-address query and the helpers the other network steps share: the reply collector
-// and the bounded UTF-8 <-> wide conversions.
+// The download-address query and the helpers the other network steps share: the request set-up,
+// the reply collector and the bounded UTF-8 <-> wide conversions.
 #pragma once
+
+#include <curl/curl.h>
 
 #include <cstddef>
 #include <string>
+
+#include "app/service_hosts.h"
 
 // Capacities of the installer's fixed wide buffers, in characters.
 constexpr size_t kPathChars = 260;
@@ -16,6 +20,15 @@ constexpr size_t kReplyLimit = 1024 * 1024;
 // Transfer write callback: appends size * count bytes to the std::string at userdata and returns
 // that product, or 0 (which aborts the transfer) when the reply would pass kReplyLimit.
 size_t AppendToBuffer(char* data, size_t size, size_t count, void* userdata);
+
+// What the address query, the IP lookup and the report share: the method and URL, redirects
+// followed, https as the default scheme, no signals, the request time limits and the trusted
+// authorities.
+void SetRequestOptions(CURL* handle, const char* method, const std::string& url, const NetworkLimits& limits);
+
+// A GET with an empty form body whose reply AppendToBuffer collects into reply; the transfer's
+// result, CURLE_FAILED_INIT when there was no handle.
+CURLcode FetchReply(const std::string& url, const NetworkLimits& limits, std::string& reply);
 
 // UTF-8 to wide text in a buffer of capacity characters (one is kept for the terminator). A text
 // that does not fit is cut without splitting a character; a null source gives an empty string.

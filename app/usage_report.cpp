@@ -7,7 +7,6 @@
 #include "app/download_address.h"
 #include "app/install_job.h"
 #include "app/service_hosts.h"
-#include "app/tls_trust.h"
 
 namespace {
 
@@ -43,17 +42,6 @@ bool IsJsonStringToken(const std::string& t) {
 
 // Replies of the report request are read and dropped.
 size_t DiscardReply(char*, size_t size, size_t count, void*) { return size * count; }
-
-void SetCommonOptions(CURL* handle, const char* method, const std::string& url, const NetworkLimits& limits) {
-  curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method);
-  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(handle, CURLOPT_DEFAULT_PROTOCOL, "https");
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, limits.requestConnectSeconds);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT, limits.requestTotalSeconds);
-  TlsTrust::Apply(handle);
-}
 
 }  // namespace
 
@@ -91,23 +79,14 @@ std::string BuildReportBody(int code, const std::string& ipText) {
 
 void ReportOperation(int code) {
   const NetworkLimits limits = ServiceHosts::Limits();
-  CURLcode lookup = static_cast<CURLcode>(99);
   std::string reply;
-  if (CURL* handle = curl_easy_init()) {
-    SetCommonOptions(handle, "GET", "http://" + ServiceHosts::Get().IpHost() + "/ipJson.jsp?json=true", limits);
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, "");
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, AppendToBuffer);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &reply);
-    lookup = curl_easy_perform(handle);
-    curl_easy_cleanup(handle);
-  }
+  const CURLcode lookup = FetchReply("http://" + ServiceHosts::Get().IpHost() + "/ipJson.jsp?json=true", limits, reply);
   const std::string ipText = ExtractIpText(lookup == CURLE_OK, reply);
 
   CURL* handle = curl_easy_init();
   if (!handle) return;
   curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  SetCommonOptions(handle, "POST", "https://" + ServiceHosts::Get().WebHost() + "/client/userOperating", limits);
+  SetRequestOptions(handle, "POST", "https://" + ServiceHosts::Get().WebHost() + "/client/userOperating", limits);
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
   const std::string body = BuildReportBody(code, ipText);
   curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
