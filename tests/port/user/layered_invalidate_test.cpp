@@ -4,6 +4,7 @@
 
 #include "port/backend/headless/harness.h"
 #include "port/win32.h"
+#include "tests/port/gdi/canvas.h"
 
 using port::backend::Harness;
 
@@ -31,21 +32,12 @@ TEST(LayeredInvalidate, OnlyTheProgramsOwnRequestsRepaintLayeredContent) {
   HWND h = CreateWindowExW(WS_EX_LAYERED, wc.lpszClassName, L"", WS_POPUP, 0, 0, 4, 4, nullptr,
                            nullptr, nullptr, nullptr);
   ASSERT_NE(h, nullptr);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = 4;
-  bi.bmiHeader.biHeight = -4;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_NE(bmp, nullptr);
-  HDC mem = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(mem, bmp);
+  Canvas picture(4, 4);
+  ASSERT_TRUE(picture.ok());
   POINT dst{10, 10}, src{0, 0};
   SIZE size{4, 4};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ASSERT_TRUE(UpdateLayeredWindow(h, nullptr, &dst, &size, mem, &src, 0, &blend, ULW_ALPHA));
+  ASSERT_TRUE(UpdateLayeredWindow(h, nullptr, &dst, &size, picture.dc(), &src, 0, &blend, ULW_ALPHA));
   ShowWindow(h, SW_SHOWNA);
   SetWindowPos(h, nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(Harness::RunUntilIdle());
@@ -55,10 +47,6 @@ TEST(LayeredInvalidate, OnlyTheProgramsOwnRequestsRepaintLayeredContent) {
   ASSERT_TRUE(InvalidateRect(h, &part, FALSE));
   ASSERT_TRUE(Harness::RunUntilIdle());
   EXPECT_EQ(g_paints, 1);
-
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  DeleteObject(bmp);
   DestroyWindow(h);
 }
 

@@ -3,6 +3,7 @@
 
 #include "port/backend/headless/headless_backend.h"
 #include "recorder.h"
+#include "tests/port/gdi/canvas.h"
 
 using port::backend::Harness;
 using port::backend::HeadlessBackend;
@@ -171,24 +172,13 @@ TEST_F(WmPaint, WindowRegionClipsWhatIsShownAndHit) {
 
 TEST_F(WmPaint, LayeredWindowIsBlendedOverWhatIsBelow) {
   HWND h = Make(WS_POPUP, WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW, 300, 300, 4, 4);
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = 4;
-  bi.bmiHeader.biHeight = -4;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  ASSERT_NE(bmp, nullptr);
-  auto* px = static_cast<uint32_t*>(bits);
-  for (int i = 0; i < 16; ++i) px[i] = 0x80000000u;  // black at half opacity (premultiplied)
-  HDC mem = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(mem, bmp);
+  Canvas picture(4, 4);
+  ASSERT_TRUE(picture.ok());
+  picture.Fill(0x80000000u);  // black at half opacity (premultiplied)
   POINT dst{300, 300}, src{0, 0};
   SIZE size{4, 4};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ASSERT_TRUE(UpdateLayeredWindow(h, nullptr, &dst, &size, mem, &src, 0, &blend, ULW_ALPHA));
+  ASSERT_TRUE(UpdateLayeredWindow(h, nullptr, &dst, &size, picture.dc(), &src, 0, &blend, ULW_ALPHA));
   ShowWindow(h, SW_SHOWNA);
   ASSERT_TRUE(Harness::RunUntilIdle());
   EXPECT_EQ(g_log.paints, 0);  // layered content is never asked for
@@ -198,9 +188,6 @@ TEST_F(WmPaint, LayeredWindowIsBlendedOverWhatIsBelow) {
   EXPECT_EQ(Harness::ScreenPixel(301, 301), expect);
   // Click-through: the pointer finds what is below.
   EXPECT_EQ(WindowFromPoint(POINT{301, 301}), nullptr);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  DeleteObject(bmp);
 }
 
 TEST_F(WmPaint, OwnedShadowCanSitDirectlyBehindItsOwner) {
@@ -211,30 +198,20 @@ TEST_F(WmPaint, OwnedShadowCanSitDirectlyBehindItsOwner) {
                                 owner, nullptr, nullptr, nullptr);
   made_.push_back(shadow);
   // An opaque black picture one pixel larger than the owner on every side.
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = 202;
-  bi.bmiHeader.biHeight = -202;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  std::fill_n(static_cast<uint32_t*>(bits), 202 * 202, 0xFF000000u);
-  HDC mem = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = SelectObject(mem, bmp);
+  Canvas picture(202, 202);
+  ASSERT_TRUE(picture.ok());
+  picture.Fill(0xFF000000u);
   POINT dst{99, 99}, src{0, 0};
   SIZE size{202, 202};
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  ASSERT_TRUE(UpdateLayeredWindow(shadow, nullptr, &dst, &size, mem, &src, 0, &blend, ULW_ALPHA));
+  ASSERT_TRUE(
+      UpdateLayeredWindow(shadow, nullptr, &dst, &size, picture.dc(), &src, 0, &blend, ULW_ALPHA));
   ShowWindow(shadow, SW_SHOWNA);
   SetWindowPos(shadow, owner, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), shadow);
   EXPECT_EQ(Harness::ScreenPixel(150, 150), Bgra(RGB(1, 2, 3)));  // the owner covers it
   EXPECT_EQ(Harness::ScreenPixel(99, 99), 0xFF000000u);            // the rim shows
   EXPECT_EQ(GetActiveWindow(), owner);
-  SelectObject(mem, old);
-  DeleteDC(mem);
-  DeleteObject(bmp);
 }
 
 TEST_F(WmPaint, DcKeptFromGetDcStillShowsAfterAResize) {
