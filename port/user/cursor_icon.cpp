@@ -14,9 +14,7 @@ namespace {
 struct CursorRecord {
   int id;
 };
-constexpr int kCursorIds[] = {32512, 32513, 32514, 32515, 32516, 32640, 32641, 32642,
-                              32643, 32644, 32645, 32646, 32648, 32649, 32650, 32651};
-CursorRecord g_cursors[std::size(kCursorIds)] = {
+CursorRecord g_cursors[] = {
     {32512}, {32513}, {32514}, {32515}, {32516}, {32640}, {32641}, {32642},
     {32643}, {32644}, {32645}, {32646}, {32648}, {32649}, {32650}, {32651}};
 
@@ -94,16 +92,13 @@ int WINAPI ShowCursor(BOOL show) {
 
 BOOL WINAPI DestroyCursor(HCURSOR) { return TRUE; }
 
-HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT flags) {
+HANDLE WINAPI LoadImageW(HINSTANCE instance, LPCWSTR name, UINT type, int cx, int cy, UINT) {
   if (type == IMAGE_CURSOR) return LoadCursorW(instance, name);
   if (type != IMAGE_ICON) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
   }
-  if (flags & LR_DEFAULTSIZE) {
-    if (!cx) cx = GetSystemMetrics(SM_CXICON);
-    if (!cy) cy = GetSystemMetrics(SM_CYICON);
-  }
+  // Zero takes the system icon size; the resource's own size is not read.
   if (!cx) cx = GetSystemMetrics(SM_CXICON);
   if (!cy) cy = GetSystemMetrics(SM_CYICON);
   if (!instance) {
