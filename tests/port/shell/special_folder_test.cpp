@@ -1,37 +1,29 @@
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 
-#include "port/kernel/path_map.h"
 #include "port/win32.h"
+#include "tests/port/kernel/temp_prefix.h"
 
 namespace {
 
-class SpecialFolderTest : public ::testing::Test {
+// A fresh prefix with a fixed login name, so the profile paths are known.
+class SpecialFolderTest : public TempPrefixTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vexla-shell-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    setenv("VEXLA_PREFIX", root_.c_str(), 1);
     const char* user = getenv("USER");
     old_user_ = user ? user : "";
     setenv("USER", "ada", 1);
-    port::PathMap::Reset();
+    TempPrefixTest::SetUp();
   }
   void TearDown() override {
-    unsetenv("VEXLA_PREFIX");
+    TempPrefixTest::TearDown();
     if (old_user_.empty()) {
       unsetenv("USER");
     } else {
       setenv("USER", old_user_.c_str(), 1);
     }
-    port::PathMap::Reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
   }
-  std::string root_;
   std::string old_user_;
 };
 
@@ -43,23 +35,23 @@ TEST_F(SpecialFolderTest, DesktopIsOnDriveCAndExists) {
     ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, csidl, FALSE));
     EXPECT_STREQ(path, L"C:\\users\\ada\\Desktop");
     EXPECT_EQ(GetFileAttributesW(path), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
-    EXPECT_TRUE(std::filesystem::is_directory(root_ + "/drive_c/users/ada/Desktop"));
+    EXPECT_TRUE(std::filesystem::is_directory(Prefix() + "/drive_c/users/ada/Desktop"));
   }
   // The package folder of the installer, made from that letter.
   wchar_t desktop[MAX_PATH];
   ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
   const std::wstring folder = std::wstring(1, desktop[0]) + L":\\mervox";
   EXPECT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
-  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/drive_c/mervox"));
+  EXPECT_TRUE(std::filesystem::is_directory(Prefix() + "/drive_c/mervox"));
 }
 
 TEST_F(SpecialFolderTest, MissingFolderNeedsTheCreateFlag) {
   wchar_t path[MAX_PATH];
   ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE));
-  std::filesystem::remove_all(root_ + "/drive_c/users/ada/Desktop");
+  std::filesystem::remove_all(Prefix() + "/drive_c/users/ada/Desktop");
   EXPECT_FALSE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOPDIRECTORY, FALSE));
   EXPECT_TRUE(SHGetSpecialFolderPathW(nullptr, path, CSIDL_DESKTOPDIRECTORY, TRUE));
-  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/drive_c/users/ada/Desktop"));
+  EXPECT_TRUE(std::filesystem::is_directory(Prefix() + "/drive_c/users/ada/Desktop"));
 
   struct Case {
     int csidl;
