@@ -169,17 +169,19 @@ void CopyBounded(wchar_t* dst, size_t capacity, const std::wstring& src) {
   dst[n] = 0;
 }
 
-std::wstring FallbackOnlineUrl() {
+namespace {
+
+std::wstring FallbackUrl(const wchar_t* package) {
   wchar_t host[kAddressChars];
   Utf8ToWide(ServiceHosts::Get().DownloadHost(), host, kAddressChars);
-  return L"https://" + std::wstring(host) + L"/down/down?path=VEXLA_Online.exe";
+  return L"https://" + std::wstring(host) + L"/down/down?path=" + package;
 }
 
-std::wstring FallbackOfflineUrl() {
-  wchar_t host[kAddressChars];
-  Utf8ToWide(ServiceHosts::Get().DownloadHost(), host, kAddressChars);
-  return L"https://" + std::wstring(host) + L"/down/down?path=VEXLA_Offline.exe";
-}
+}  // namespace
+
+std::wstring FallbackOnlineUrl() { return FallbackUrl(L"VEXLA_Online.exe"); }
+
+std::wstring FallbackOfflineUrl() { return FallbackUrl(L"VEXLA_Offline.exe"); }
 
 bool ParseAddressReply(const std::string& reply, wchar_t* onlineUrl, wchar_t* offlineUrl) {
   try {
