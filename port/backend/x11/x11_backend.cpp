@@ -128,12 +128,7 @@ bool X11Backend::Init() {
 }
 
 X11Backend::~X11Backend() {
-  for (auto& [hwnd, surface] : surfaces_) {
-    ReleaseImage(*surface);
-    if (surface->gc != nullptr) XFreeGC(display_, surface->gc);
-    XDestroyWindow(display_, surface->xid);
-    if (surface->colormap != 0) XFreeColormap(display_, surface->colormap);
-  }
+  for (auto& [hwnd, surface] : surfaces_) FreeSurface(*surface);
   for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
   if (display_ != nullptr) XCloseDisplay(display_);
   if (wake_fd_ >= 0) close(wake_fd_);
@@ -284,26 +279,32 @@ void X11Backend::ApplyInputShape(Surface& s) {
   }
 }
 
-void X11Backend::SendNetWmState(Surface& s, bool add, Atom state) {
+void X11Backend::SendToRoot(Window window, Atom type, const std::array<long, 5>& data) {
   XEvent ev{};
   ev.xclient.type = ClientMessage;
-  ev.xclient.window = s.xid;
-  ev.xclient.message_type = net_state_;
+  ev.xclient.window = window;
+  ev.xclient.message_type = type;
   ev.xclient.format = 32;
-  ev.xclient.data.l[0] = add ? 1 : 0;
-  ev.xclient.data.l[1] = static_cast<long>(state);
-  ev.xclient.data.l[3] = 1;
+  std::copy(data.begin(), data.end(), ev.xclient.data.l);
   XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+}
+
+void X11Backend::SendNetWmState(Surface& s, bool add, Atom state) {
+  // The last field names the sender as a normal application.
+  SendToRoot(s.xid, net_state_, {add ? 1 : 0, static_cast<long>(state), 0, 1, 0});
+}
+
+void X11Backend::FreeSurface(Surface& s) {
+  ReleaseImage(s);
+  if (s.gc != nullptr) XFreeGC(display_, s.gc);
+  XDestroyWindow(display_, s.xid);
+  if (s.colormap != 0) XFreeColormap(display_, s.colormap);
 }
 
 void X11Backend::DestroySurface(HWND window) {
   auto it = surfaces_.find(window);
   if (it == surfaces_.end()) return;
-  Surface& s = *it->second;
-  ReleaseImage(s);
-  if (s.gc != nullptr) XFreeGC(display_, s.gc);
-  XDestroyWindow(display_, s.xid);
-  if (s.colormap != 0) XFreeColormap(display_, s.colormap);
+  FreeSurface(*it->second);
   if (pointer_in_ == window) pointer_in_ = nullptr;
   surfaces_.erase(it);
   Flush();
@@ -395,14 +396,7 @@ void X11Backend::Activate(HWND window) {
     return;
   }
   if (WmSupports(net_active_)) {
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = s->xid;
-    ev.xclient.message_type = net_active_;
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 1;  // from an application
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    SendToRoot(s->xid, net_active_, {1, CurrentTime, 0, 0, 0});  // 1: from an application
   } else {
     XSetInputFocus(display_, s->xid, RevertToParent, CurrentTime);
   }
@@ -601,17 +595,8 @@ bool X11Backend::BeginSystemMove(HWND window, POINT pt) {
   if (s == nullptr || !WmSupports(net_moveresize_)) return false;
   // The window manager takes the pointer over; our implicit grab from the press must go first.
   XUngrabPointer(display_, CurrentTime);
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = s->xid;
-  ev.xclient.message_type = net_moveresize_;
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = pt.x;
-  ev.xclient.data.l[1] = pt.y;
-  ev.xclient.data.l[2] = 8;  // _NET_WM_MOVERESIZE_MOVE
-  ev.xclient.data.l[3] = Button1;
-  ev.xclient.data.l[4] = 1;  // normal application
-  XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+  // 8: _NET_WM_MOVERESIZE_MOVE; the last field names a normal application as the sender.
+  SendToRoot(s->xid, net_moveresize_, {pt.x, pt.y, 8, Button1, 1});
   Flush();
   return true;
 }

@@ -7,6 +7,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -79,8 +80,12 @@ class X11Backend : public Backend {
   // Sends `rect` (window coordinates) of the surface's image to the server.
   void PutImage(Surface& s, const RECT& rect);
   void ReleaseImage(Surface& s);
+  // Frees the X resources of a surface (window, GC, colormap, image).
+  void FreeSurface(Surface& s);
   Cursor CursorFor(int cursor_id);
   void SendNetWmState(Surface& s, bool add, Atom state);
+  // A client message about `window` to the window manager (through the root window).
+  void SendToRoot(Window window, Atom type, const std::array<long, 5>& data);
   // Xlib may read events into its queue while it writes or waits for a reply; such events no
   // longer make the connection readable, so the wake descriptor is armed for them instead.
   void RearmWake();
