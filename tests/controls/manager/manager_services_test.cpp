@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "port/win32.h"
+#include "tests/widgets/controls/widget_fixture.h"
 #include "ui/controls/container.h"
 #include "ui/controls/layouts.h"
 #include "ui/host/dpi.h"
@@ -16,42 +16,11 @@
 namespace Lattice {
 namespace {
 
-struct Seen {
-  std::wstring type;
-  CControlUI* sender;
-  WPARAM wParam;
-  LPARAM lParam;
-};
-
-class Listener : public INotifyUI {
- public:
-  void Notify(TNotifyUI& msg) override {
-    seen.push_back({msg.sType.GetData(), msg.pSender, msg.wParam, msg.lParam});
-  }
-  std::wstring Types() const {
-    std::wstring out;
-    for (const Seen& s : seen) out += (out.empty() ? L"" : L" ") + s.type;
-    return out;
-  }
-  std::vector<Seen> seen;
-};
-
-class ManagerTest : public ::testing::Test {
+class ManagerTest : public testing_widgets::WidgetTest {
  protected:
-  static void SetUpTestSuite() { ::setenv("LATTICE_BACKEND", "headless", 1); }
-
   void SetUp() override {
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = ::DefWindowProcW;
-    wc.lpszClassName = L"ControlsManagerTest";
-    ::RegisterClassW(&wc);
-    hwnd = ::CreateWindowExW(0, L"ControlsManagerTest", L"", WS_POPUP, 0, 0, 200, 100, nullptr,
-                             nullptr, nullptr, nullptr);
-    ASSERT_NE(hwnd, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WidgetTest::SetUp());
     ::ShowWindow(hwnd, SW_SHOWNOACTIVATE);  // hidden windows keep no update region
-    manager.Init(hwnd);
-    manager.AddNotifier(&listener);
-    root = new CVerticalLayoutUI;
     a = new CControlUI;
     b = new CControlUI;
     root->Add(a);
@@ -60,22 +29,12 @@ class ManagerTest : public ::testing::Test {
     root->SetPos(RECT{0, 0, 200, 100}, false);
   }
 
-  void TearDown() override {
-    delete root;
-    manager.OnAsyncNotify();  // delete what waits for delayed cleanup
-    if (hwnd != nullptr) ::DestroyWindow(hwnd);
-  }
-
   RECT UpdateRect() {
     RECT rc = {0, 0, 0, 0};
     ::GetUpdateRect(hwnd, &rc, FALSE);
     return rc;
   }
 
-  HWND hwnd = nullptr;
-  CPaintManagerUI manager;
-  Listener listener;
-  CVerticalLayoutUI* root = nullptr;
   CControlUI* a = nullptr;
   CControlUI* b = nullptr;
 };

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "port/win32.h"
+#include "tests/widgets/controls/widget_fixture.h"
 #include "ui/controls/container.h"
 #include "ui/controls/control.h"
 
@@ -14,42 +15,10 @@ namespace {
 constexpr int kWidth = 100;
 constexpr int kHeight = 60;
 
-// A top-down 32-bit bitmap selected into a memory device context, cleared to 0.
-class Canvas {
+// The widget tests' bitmap at this file's size; fresh bitmaps are cleared to 0.
+class Canvas : public testing_widgets::Dib {
  public:
-  Canvas() {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_ = ::CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bitmap_ = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<uint32_t*>(bits);
-    old_ = ::SelectObject(dc_, bitmap_);
-  }
-  ~Canvas() {
-    ::SelectObject(dc_, old_);
-    ::DeleteObject(bitmap_);
-    ::DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  bool Ok() const { return dc_ != nullptr && pixels_ != nullptr; }
-  HDC dc() const { return dc_; }
-  // The colour without alpha: plain GDI drawing leaves the alpha byte 0.
-  uint32_t Rgb(int x, int y) const { return pixels_[y * kWidth + x] & 0xFFFFFF; }
-  uint32_t Alpha(int x, int y) const { return pixels_[y * kWidth + x] >> 24; }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  uint32_t* pixels_ = nullptr;
+  Canvas() : Dib(kWidth, kHeight) {}
 };
 
 const RECT kAll = {0, 0, kWidth, kHeight};

@@ -21,12 +21,13 @@ struct Seen {
   std::wstring type;
   CControlUI* sender;
   WPARAM wParam;
+  LPARAM lParam;
 };
 
 class Listener : public INotifyUI {
  public:
   void Notify(TNotifyUI& msg) override {
-    seen.push_back({msg.sType.GetData(), msg.pSender, msg.wParam});
+    seen.push_back({msg.sType.GetData(), msg.pSender, msg.wParam, msg.lParam});
   }
   std::wstring Types() const {
     std::wstring out;
@@ -74,8 +75,10 @@ class Dib {
     bitmap_ = nullptr;
     return out;
   }
+  bool Ok() { return pixels_ != nullptr && dc() != nullptr; }
   uint32_t* pixels() { return pixels_; }
   uint32_t Rgb(int x, int y) const { return pixels_[y * width_ + x] & 0xFFFFFF; }
+  uint32_t Alpha(int x, int y) const { return pixels_[y * width_ + x] >> 24; }
   void Clear() {
     for (int i = 0; i < width_ * height_; ++i) pixels_[i] = 0;
   }
