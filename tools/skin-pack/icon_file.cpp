@@ -1,20 +1,8 @@
 #include "icon_file.h"
 
+#include "little_endian.h"
+
 namespace skinpack {
-
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xffff);
-  Put16(out, v >> 16);
-}
-
-}  // namespace
 
 bool IconFile::FromPngs(const std::vector<Image>& images, std::vector<std::uint8_t>& out) {
   if (images.empty() || images.size() > 0xffff) return false;

@@ -1,5 +1,7 @@
 #include "zip_writer.h"
 
+#include "little_endian.h"
+
 #include <zlib.h>
 
 #include <limits>
@@ -16,16 +18,6 @@ constexpr std::uint16_t kVersionDeflated = 20;  // 2.0: deflate
 constexpr std::uint16_t kFlagUtf8Names = 0x0800;
 constexpr std::uint32_t kDosDirectory = 0x10;
 constexpr std::uint32_t kDosArchive = 0x20;
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  Put16(out, v & 0xffff);
-  Put16(out, v >> 16);
-}
 
 bool IsAscii(const std::string& s) {
   for (unsigned char c : s)

@@ -1,0 +1,19 @@
+// Little-endian fields, as the zip and icon formats store them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace skinpack {
+
+inline void Put16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  Put16(out, v & 0xffff);
+  Put16(out, v >> 16);
+}
+
+}  // namespace skinpack
