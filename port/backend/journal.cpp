@@ -10,34 +10,28 @@
 
 namespace port::backend {
 
-namespace {
-
-void AppendUtf8(std::string& out, wchar_t c) { out += port::ToUtf8(std::wstring_view(&c, 1)); }
-
-std::wstring FromUtf8(const std::string& s) { return port::FromUtf8(s); }
-
-}  // namespace
-
 bool WriteJournal(const char* kind, std::initializer_list<std::wstring> fields) {
   const char* path = std::getenv("LATTICE_JOURNAL");
   if (!path || !*path) return false;
-  std::string line = kind;
+  std::wstring escaped;
   for (const std::wstring& f : fields) {
-    line += '\t';
+    escaped += L'\t';
     for (wchar_t c : f) {
       if (c == L'\t') {
-        line += "\\t";
+        escaped += L"\\t";
       } else if (c == L'\n') {
-        line += "\\n";
+        escaped += L"\\n";
       } else if (c == L'\r') {
-        line += "\\r";
+        escaped += L"\\r";
       } else if (c == L'\\') {
-        line += "\\\\";
+        escaped += L"\\\\";
       } else {
-        AppendUtf8(line, c);
+        escaped += c;
       }
     }
   }
+  std::string line = kind;
+  line += port::ToUtf8(escaped);
   line += '\n';
   // One write on an O_APPEND descriptor keeps lines of concurrent writers whole.
   int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -57,7 +51,7 @@ std::vector<std::vector<std::wstring>> ReadJournal(const std::string& path) {
     for (size_t i = 0; i < line.size(); ++i) {
       char c = line[i];
       if (c == '\t') {
-        fields.back() = FromUtf8(cur);
+        fields.back() = port::FromUtf8(cur);
         fields.emplace_back();
         cur.clear();
       } else if (c == '\\' && i + 1 < line.size()) {
@@ -67,7 +61,7 @@ std::vector<std::vector<std::wstring>> ReadJournal(const std::string& path) {
         cur += c;
       }
     }
-    fields.back() = FromUtf8(cur);
+    fields.back() = port::FromUtf8(cur);
     out.push_back(std::move(fields));
   }
   return out;
