@@ -3,12 +3,12 @@
 // windows, rich-text services); each area registers what it implements.
 #include <algorithm>
 #include <cstring>
-#include <cwctype>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "port/kernel/name_case.h"
 #include "port/win32.h"
 
 namespace port {
@@ -37,7 +37,7 @@ std::wstring CanonicalName(const wchar_t* name) {
   std::wstring text(name);
   const size_t slash = text.find_last_of(L"\\/");
   if (slash != std::wstring::npos) text.erase(0, slash + 1);
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  text = FoldCase(text);
   if (text.find(L'.') == std::wstring::npos) text += L".dll";
   return text;
 }

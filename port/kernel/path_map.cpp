@@ -11,6 +11,8 @@
 #include <set>
 #include <vector>
 
+#include "port/kernel/name_case.h"
+
 namespace port {
 namespace {
 
@@ -57,12 +59,6 @@ void MakeDirectories(const std::string& path) {
   }
 }
 
-std::wstring Fold(std::wstring_view text) {
-  std::wstring out(text);
-  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return out;
-}
-
 // The entry of `directory` that is `name` ignoring case; `name` itself when none is.
 std::string MatchEntry(const std::string& directory, const std::string& name, bool& exists) {
   struct stat st;
@@ -74,10 +70,10 @@ std::string MatchEntry(const std::string& directory, const std::string& name, bo
   exists = false;
   DIR* dir = opendir(directory.c_str());
   if (!dir) return name;
-  const std::wstring wanted = Fold(FromUtf8(name));
+  const std::wstring wanted = FoldCase(FromUtf8(name));
   std::string found = name;
   while (dirent* entry = readdir(dir)) {
-    if (Fold(FromUtf8(entry->d_name)) == wanted) {
+    if (FoldCase(FromUtf8(entry->d_name)) == wanted) {
       found = entry->d_name;
       exists = true;
       break;
@@ -177,12 +173,11 @@ std::string PathMap::ToLinux(std::wstring_view windows_path) {
   std::wstring rest;
   if (path.size() >= 2 && path[1] == L':' && std::iswalpha(static_cast<wint_t>(path[0])) &&
       path[0] < 0x80) {
-    drive = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(path[0])));
+    drive = FoldCase(path[0]);
     rest = path.substr(2);
   } else if (path[0] == L'\\') {
     if (path.size() > 1 && path[1] == L'\\') return {};  // network paths have no place here
-    drive =
-        static_cast<wchar_t>(std::towlower(static_cast<wint_t>(ToWindows(CurrentDirectory())[0])));
+    drive = FoldCase(ToWindows(CurrentDirectory())[0]);
     rest = path;
   }
 

@@ -11,6 +11,7 @@
 #include "port/include/kernel.h"
 #include "port/kernel/errno_map.h"
 #include "port/kernel/file_lock.h"
+#include "port/kernel/name_case.h"
 #include "port/kernel/path_map.h"
 
 namespace {
@@ -21,16 +22,6 @@ std::wstring Trim(std::wstring_view text) {
   while (begin < end && std::iswspace(static_cast<wint_t>(text[begin]))) ++begin;
   while (end > begin && std::iswspace(static_cast<wint_t>(text[end - 1]))) --end;
   return std::wstring(text.substr(begin, end - begin));
-}
-
-bool SameName(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
 }
 
 class ProfileText {
@@ -67,7 +58,7 @@ class ProfileText {
   std::optional<std::pair<size_t, size_t>> FindSection(std::wstring_view section) const {
     for (size_t i = 0; i < lines_.size(); ++i) {
       auto name = SectionName(lines_[i]);
-      if (!name || !SameName(*name, Trim(section))) continue;
+      if (!name || !port::SameNameIgnoringCase(*name, Trim(section))) continue;
       size_t end = i + 1;
       while (end < lines_.size() && !SectionName(lines_[end])) ++end;
       return std::make_pair(i + 1, end);
@@ -90,7 +81,7 @@ class ProfileText {
     if (!range) return std::nullopt;
     for (size_t i = range->first; i < range->second; ++i) {
       auto name = KeyOf(lines_[i]);
-      if (!name || !SameName(*name, Trim(key))) continue;
+      if (!name || !port::SameNameIgnoringCase(*name, Trim(key))) continue;
       std::wstring value = Trim(lines_[i].substr(lines_[i].find(L'=') + 1));
       if (value.size() >= 2 && (value[0] == L'"' || value[0] == L'\'') &&
           value.back() == value[0]) {
@@ -113,7 +104,7 @@ class ProfileText {
     if (!range) return;
     for (size_t i = range->second; i-- > range->first;) {
       auto name = KeyOf(lines_[i]);
-      if (name && SameName(*name, Trim(key))) lines_.erase(lines_.begin() + static_cast<long>(i));
+      if (name && port::SameNameIgnoringCase(*name, Trim(key))) lines_.erase(lines_.begin() + static_cast<long>(i));
     }
   }
 
@@ -129,7 +120,7 @@ class ProfileText {
     size_t insert_at = range->first;
     for (size_t i = range->first; i < range->second; ++i) {
       auto name = KeyOf(lines_[i]);
-      if (name && SameName(*name, wanted_key)) {
+      if (name && port::SameNameIgnoringCase(*name, wanted_key)) {
         lines_[i] = *name + L"=" + std::wstring(value);
         return;
       }

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "port/include/kernel.h"
+#include "port/kernel/name_case.h"
 #include "port/kernel/path_map.h"
 
 namespace port {
@@ -184,7 +185,7 @@ void RegistryHive::ParseLine(const std::wstring& raw, Key*& current) {
     if (close == std::wstring::npos || line.size() < 2 || line[1] == L'-') return;
     const std::wstring name = line.substr(1, close - 1);
     const size_t slash = name.find(L'\\');
-    if (!SameName(name.substr(0, slash), root_)) return;
+    if (!SameNameIgnoringCase(name.substr(0, slash), root_)) return;
     const std::wstring path = slash == std::wstring::npos ? L"" : NormalisePath(name.substr(slash));
     if (path.empty()) return;  // the root needs no entry
     CreateKey(path);
@@ -254,19 +255,9 @@ std::wstring RegistryHive::NormalisePath(std::wstring_view path) {
   return out;
 }
 
-bool RegistryHive::SameName(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 RegistryHive::Key* RegistryHive::Find(std::wstring_view path) {
   for (Key& key : keys_) {
-    if (SameName(key.path, path)) return &key;
+    if (SameNameIgnoringCase(key.path, path)) return &key;
   }
   return nullptr;
 }
@@ -279,7 +270,7 @@ bool RegistryHive::HasSubkeys(std::wstring_view path) const {
   for (const Key& key : keys_) {
     if (path.empty() ? !key.path.empty()
                      : key.path.size() > path.size() && key.path[path.size()] == L'\\' &&
-                           SameName(std::wstring_view(key.path).substr(0, path.size()), path)) {
+                           SameNameIgnoringCase(std::wstring_view(key.path).substr(0, path.size()), path)) {
       return true;
     }
   }
@@ -300,7 +291,7 @@ bool RegistryHive::CreateKey(std::wstring_view path) {
 
 void RegistryHive::DeleteKey(std::wstring_view path) {
   for (size_t i = 0; i < keys_.size(); ++i) {
-    if (SameName(keys_[i].path, path)) {
+    if (SameNameIgnoringCase(keys_[i].path, path)) {
       keys_.erase(keys_.begin() + static_cast<long>(i));
       return;
     }
@@ -316,7 +307,7 @@ const RegistryValue* RegistryHive::FindValue(std::wstring_view path, std::wstrin
   const Key* key = Find(path);
   if (!key) return nullptr;
   for (const RegistryValue& value : key->values) {
-    if (SameName(value.name, name)) return &value;
+    if (SameNameIgnoringCase(value.name, name)) return &value;
   }
   return nullptr;
 }
@@ -326,7 +317,7 @@ void RegistryHive::SetValue(std::wstring_view path, RegistryValue value) {
   Key* key = Find(path);
   if (!key) return;  // the root holds no values of ours
   for (RegistryValue& existing : key->values) {
-    if (SameName(existing.name, value.name)) {
+    if (SameNameIgnoringCase(existing.name, value.name)) {
       value.name = existing.name;
       existing = std::move(value);
       return;
@@ -339,7 +330,7 @@ bool RegistryHive::DeleteValue(std::wstring_view path, std::wstring_view name) {
   Key* key = Find(path);
   if (!key) return false;
   for (size_t i = 0; i < key->values.size(); ++i) {
-    if (SameName(key->values[i].name, name)) {
+    if (SameNameIgnoringCase(key->values[i].name, name)) {
       key->values.erase(key->values.begin() + static_cast<long>(i));
       return true;
     }

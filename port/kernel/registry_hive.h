@@ -52,7 +52,6 @@ class RegistryHive {
 
   // Splits on backslashes and drops empty levels: "\A\\B\" is "A\B".
   static std::wstring NormalisePath(std::wstring_view path);
-  static bool SameName(std::wstring_view a, std::wstring_view b);
 
  private:
   struct Key {

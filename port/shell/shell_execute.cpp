@@ -5,6 +5,7 @@
 #include <string>
 
 #include "port/backend/journal.h"
+#include "port/kernel/name_case.h"
 #include "port/kernel/path_map.h"
 #include "port/shell/shell_execute_spawn.h"
 #include "port/win32.h"
@@ -14,11 +15,6 @@ namespace {
 HINSTANCE Result(INT_PTR code) { return reinterpret_cast<HINSTANCE>(code); }
 
 constexpr INT_PTR kSuccess = 42;  // any value above 32
-
-std::wstring Lower(std::wstring text) {
-  for (wchar_t& c : text) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return text;
-}
 
 bool IsUrl(const std::wstring& file) {
   const size_t colon = file.find(L':');
@@ -33,7 +29,7 @@ bool IsUrl(const std::wstring& file) {
 }
 
 bool LooksLikeProgram(const std::wstring& file) {
-  const std::wstring lower = Lower(file);
+  const std::wstring lower = port::FoldCase(file);
   for (const wchar_t* ext : {L".exe", L".com", L".bat"}) {
     const size_t n = std::wcslen(ext);
     if (lower.size() >= n && lower.compare(lower.size() - n, n, ext) == 0) return true;
@@ -93,7 +89,7 @@ INT_PTR OpenWithDesktop(const std::wstring& file) {
 
 HINSTANCE WINAPI ShellExecuteW(HWND /*hwnd*/, LPCWSTR lpOperation, LPCWSTR lpFile,
                                LPCWSTR lpParameters, LPCWSTR lpDirectory, INT nShowCmd) {
-  const std::wstring verb = lpOperation != nullptr ? Lower(lpOperation) : L"open";
+  const std::wstring verb = lpOperation != nullptr ? port::FoldCase(lpOperation) : L"open";
   const std::wstring file = lpFile != nullptr ? lpFile : L"";
   port::backend::WriteJournal("ShellExecute",
                               {verb, file, lpParameters != nullptr ? lpParameters : L"",
