@@ -104,7 +104,9 @@ class ProfileText {
     if (!range) return;
     for (size_t i = range->second; i-- > range->first;) {
       auto name = KeyOf(lines_[i]);
-      if (name && port::SameNameIgnoringCase(*name, Trim(key))) lines_.erase(lines_.begin() + static_cast<long>(i));
+      if (name && port::SameNameIgnoringCase(*name, Trim(key))) {
+        lines_.erase(lines_.begin() + static_cast<long>(i));
+      }
     }
   }
 

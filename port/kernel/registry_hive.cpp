@@ -268,9 +268,10 @@ const RegistryHive::Key* RegistryHive::Find(std::wstring_view path) const {
 
 bool RegistryHive::HasSubkeys(std::wstring_view path) const {
   for (const Key& key : keys_) {
+    const std::wstring_view head = std::wstring_view(key.path).substr(0, path.size());
     if (path.empty() ? !key.path.empty()
                      : key.path.size() > path.size() && key.path[path.size()] == L'\\' &&
-                           SameNameIgnoringCase(std::wstring_view(key.path).substr(0, path.size()), path)) {
+                           SameNameIgnoringCase(head, path)) {
       return true;
     }
   }
