@@ -109,7 +109,7 @@ void CPaintManagerUI::Term() {
   CResourceManager::Release();
   CControlFactory::Release();
   CLangManagerUI::ReleaseStringTable();
-  ReleaseSharedResources();
+  SharedResInfo().Release();
   CloseResourceZip();
 }
 

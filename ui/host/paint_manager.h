@@ -282,7 +282,6 @@ class CPaintManagerUI {
     }
   };
   static TResInfo& SharedResInfo();
-  static void ReleaseSharedResources();
   void ResetWindowResources(LPCTSTR pstrName);
   TFontInfo* MakeFontInfo(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
                           bool bItalic, bool bAddWeight);

@@ -72,9 +72,12 @@ TResInfo::TResInfo(const TResInfo* pColoursFrom) {
   m_dwDefaultSelectedBkColor = pColoursFrom->m_dwDefaultSelectedBkColor;
 }
 
-TResInfo::~TResInfo() {
+TResInfo::~TResInfo() { Release(); }
+
+void TResInfo::Release() {
   RemoveAllFonts();
   if (m_DefaultFontInfo.hFont != NULL) ::DeleteObject(m_DefaultFontInfo.hFont);
+  m_DefaultFontInfo.hFont = NULL;
   RemoveAllStrings(m_AttrHash);
   RemoveAllStrings(m_StyleHash);
 }
@@ -107,15 +110,6 @@ TResInfo& CPaintManagerUI::SharedResInfo() {
     return res;
   }();
   return *shared;
-}
-
-void CPaintManagerUI::ReleaseSharedResources() {
-  TResInfo& shared = SharedResInfo();
-  shared.RemoveAllFonts();
-  if (shared.m_DefaultFontInfo.hFont != NULL) ::DeleteObject(shared.m_DefaultFontInfo.hFont);
-  shared.m_DefaultFontInfo.hFont = NULL;
-  shared.RemoveAllStrings(shared.m_AttrHash);
-  shared.RemoveAllStrings(shared.m_StyleHash);
 }
 
 void CPaintManagerUI::MeasureFont(TFontInfo* pFontInfo) {

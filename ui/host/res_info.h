@@ -30,6 +30,8 @@ struct TResInfo {
   TResInfo(const TResInfo&) = delete;
   TResInfo& operator=(const TResInfo&) = delete;
 
+  // Frees the fonts (the default font's object too) and the texts.
+  void Release();
   void RemoveAllFonts();
   void RemoveAllStrings(CStdStringPtrMap& map);
 
