@@ -67,21 +67,6 @@ void ApplyShadowSetting(Manager* pManager, LPCTSTR name, const CXmlAttributeUI& 
   }
 }
 
-// Images go to the manager's image cache when this build has one; otherwise they load on first
-// use.
-template <typename Manager>
-void AddImage(Manager* pManager, LPCTSTR name, LPCTSTR type, DWORD mask, bool shared) {
-  if constexpr (requires { pManager->AddImage(name, type, mask, 0, 0, 0, false, shared); }) {
-    pManager->AddImage(name, type, mask, 0, 0, 0, false, shared);
-  } else {
-    (void)pManager;
-    (void)name;
-    (void)type;
-    (void)mask;
-    (void)shared;
-  }
-}
-
 template <typename Control>
 void SetExtraParent(Control* pControl, Control* pParent) {
   if constexpr (requires { pControl->SetExtraParent(pParent); }) {
@@ -168,7 +153,9 @@ void CDialogBuilder::ApplyResources(const CXmlNodeUI& root, CPaintManagerUI* pMa
         else if (Same(n, L"mask")) mask = a.as_uicolor();
         else if (Same(n, L"shared")) shared = a.as_bool();
       }
-      if (name[0] != L'\0') AddImage(pManager, name, type[0] != L'\0' ? type : nullptr, mask, shared);
+      if (name[0] != L'\0') {
+        pManager->AddImage(name, type[0] != L'\0' ? type : nullptr, mask, 0, 0, 0, false, shared);
+      }
     } else if (Same(tag, L"Default") || Same(tag, L"Style")) {
       LPCTSTR name = L"";
       LPCTSTR value = L"";
