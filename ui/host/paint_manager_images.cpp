@@ -51,6 +51,22 @@ CImageCache& CImageCache::Shared() {
 
 // --- CPaintManagerUI ---
 
+namespace {
+
+// Keeps the pixels as loaded, for a colour adjustment that starts from them again.
+void KeepSourceBits(TImageInfo* data) {
+  const size_t bytes = static_cast<size_t>(data->nX) * static_cast<size_t>(data->nY) * 4;
+  data->pSrcBits = new BYTE[bytes];
+  BITMAP bm = {};
+  if (::GetObjectW(data->hBitmap, sizeof(bm), &bm) != 0 && bm.bmBits != nullptr) {
+    std::memcpy(data->pSrcBits, bm.bmBits, bytes);
+  } else {
+    std::memset(data->pSrcBits, 0, bytes);
+  }
+}
+
+}  // namespace
+
 TDrawInfo* CPaintManagerUI::GetDrawInfo(LPCTSTR pStrImage, LPCTSTR pStrModify) {
   CDuiString key = CDuiString(pStrImage != nullptr ? pStrImage : L"");
   key += pStrModify != nullptr ? pStrModify : L"";
@@ -113,17 +129,7 @@ const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR bitmap, LPCTSTR type, DWORD 
   data->bUseHSL = bUseHSL;
   if (type != nullptr) data->sResType = type;
   data->dwMask = mask;
-  if (bUseHSL) {
-    // The pixels as loaded, for a colour adjustment that starts from them again.
-    const size_t bytes = static_cast<size_t>(data->nX) * static_cast<size_t>(data->nY) * 4;
-    data->pSrcBits = new BYTE[bytes];
-    BITMAP bm = {};
-    if (::GetObjectW(data->hBitmap, sizeof(bm), &bm) != 0 && bm.bmBits != nullptr) {
-      std::memcpy(data->pSrcBits, bm.bmBits, bytes);
-    } else {
-      std::memset(data->pSrcBits, 0, bytes);
-    }
-  }
+  if (bUseHSL) KeepSourceBits(data);
   CImageCache& target = (bShared || m_bForceUseSharedRes) ? CImageCache::Shared() : m_ImageCache;
   target.RemoveImage(key);
   if (!target.m_mImageHash.Insert(key, data)) {
@@ -193,14 +199,7 @@ void CPaintManagerUI::ReloadImages() {
     data->bAlpha = fresh->bAlpha;
     fresh->hBitmap = nullptr;
     CRenderEngine::FreeImage(fresh);
-    if (data->bUseHSL) {
-      const size_t bytes = static_cast<size_t>(data->nX) * static_cast<size_t>(data->nY) * 4;
-      data->pSrcBits = new BYTE[bytes];
-      BITMAP bm = {};
-      if (::GetObjectW(data->hBitmap, sizeof(bm), &bm) != 0 && bm.bmBits != nullptr) {
-        std::memcpy(data->pSrcBits, bm.bmBits, bytes);
-      }
-    }
+    if (data->bUseHSL) KeepSourceBits(data);
   }
   Invalidate();
 }
