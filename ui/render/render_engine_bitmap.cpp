@@ -2,30 +2,14 @@
 #include "ui/controls/control.h"
 #include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
+#include "ui/render/render_gdi.h"
 
 namespace Lattice {
 
+using render::MemoryDC;
+using render::SelectedObject;
+
 namespace {
-
-// A memory DC with one bitmap selected for its lifetime; the bitmap is not owned.
-class BitmapDC {
- public:
-  BitmapDC(HDC compatible, HBITMAP bitmap) : m_hDC(::CreateCompatibleDC(compatible)) {
-    if (m_hDC != nullptr) m_hOld = ::SelectObject(m_hDC, bitmap);
-  }
-  ~BitmapDC() {
-    if (m_hDC == nullptr) return;
-    if (m_hOld != nullptr) ::SelectObject(m_hDC, m_hOld);
-    ::DeleteDC(m_hDC);
-  }
-  BitmapDC(const BitmapDC&) = delete;
-  BitmapDC& operator=(const BitmapDC&) = delete;
-  HDC get() const { return m_hDC; }
-
- private:
-  HDC m_hDC;
-  HGDIOBJ m_hOld = nullptr;
-};
 
 // Paints into a window-sized surface, then copies rc out of it.
 template <typename PaintFn>
@@ -40,10 +24,12 @@ HBITMAP Snapshot(CPaintManagerUI* pManager, RECT rc, DWORD dwFilterColor, PaintF
   BYTE* pBits = nullptr;
   HBITMAP hBitmap = CRenderEngine::CreateARGB32Bitmap(hRef, cx, cy, &pBits);
   {
-    BitmapDC paintDC(hRef, hPaintBitmap);
+    MemoryDC paintDC(hRef);
+    SelectedObject paintBitmap(paintDC.get(), hPaintBitmap, false);
     if (paintDC.get() != nullptr && hBitmap != nullptr) {
       paint(paintDC.get());
-      BitmapDC cloneDC(hRef, hBitmap);
+      MemoryDC cloneDC(hRef);
+      SelectedObject cloneBitmap(cloneDC.get(), hBitmap, false);
       if (cloneDC.get() != nullptr) {
         ::BitBlt(cloneDC.get(), 0, 0, cx, cy, paintDC.get(), rc.left, rc.top, SRCCOPY);
         if ((dwFilterColor >> 24) != 0) {

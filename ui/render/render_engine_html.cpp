@@ -8,14 +8,14 @@
 #include "ui/host/paint_manager.h"
 #include "ui/render/descriptor_pairs.h"
 #include "ui/render/render_engine.h"
+#include "ui/render/render_gdi.h"
 
 namespace Lattice {
 
-namespace {
+using render::SelectedObject;
+using render::ToColorRef;
 
-COLORREF ToColorRef(DWORD argb) {
-  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
+namespace {
 
 bool IsCloser(TCHAR ch) { return ch == L'>' || ch == L'}'; }
 bool IsBracket(TCHAR ch) { return ch == L'<' || ch == L'{'; }
@@ -147,7 +147,7 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
 
   HtmlFonts fonts(hDC, pManager);
   const StackFont base = fonts.Kept(fonts.FromRecord(pManager->GetFontInfo(iFont)));
-  HGDIOBJ hOldFont = ::SelectObject(hDC, base.hFont);
+  SelectedObject selected(hDC, base.hFont, false);
   TEXTMETRICW tm = base.tm;
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, ToColorRef(dwTextColor));
@@ -575,7 +575,6 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
     rc.bottom = std::max(cyMinHeight, pt.y + cyLine);
     rc.right = std::min(rc.right, cxMaxWidth);
   }
-  if (hOldFont != nullptr) ::SelectObject(hDC, hOldFont);
 }
 
 }  // namespace Lattice

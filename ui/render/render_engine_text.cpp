@@ -5,21 +5,21 @@
 #include "port/include/gdiplus_lite.h"
 #include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
+#include "ui/render/render_gdi.h"
 
 namespace Lattice {
 
-namespace {
+using render::SelectedObject;
+using render::ToColorRef;
 
-COLORREF ToColorRef(DWORD argb) {
-  return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF);
-}
+namespace {
 
 // GDI+ text: the glyphs blend with their coverage as alpha, which a layered window needs. The
 // brush alpha is FE rather than FF: on Windows a fully opaque brush lets GDI+ pick ClearType,
 // whose coloured fringes cannot be blended over transparent pixels.
 void DrawGdiplusText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
                      DWORD dwTextColor, int iFont, UINT uStyle) {
-  HGDIOBJ hOldFont = ::SelectObject(hDC, pManager->GetFont(iFont));
+  SelectedObject selected(hDC, pManager->GetFont(iFont), false);
   {
     Gdiplus::Graphics graphics(hDC);
     Gdiplus::Font font(hDC);
@@ -69,7 +69,6 @@ void DrawGdiplusText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrT
       graphics.DrawString(pstrText, -1, &font, layout, &format, &brush);
     }
   }
-  if (hOldFont != nullptr) ::SelectObject(hDC, hOldFont);
 }
 
 }  // namespace
@@ -83,7 +82,7 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTS
   }
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, ToColorRef(dwTextColor));
-  HGDIOBJ hOldFont = ::SelectObject(hDC, pManager->GetFont(iFont));
+  SelectedObject selected(hDC, pManager->GetFont(iFont), false);
   if (LPCTSTR entity = wcsstr(pstrText, L"&#x")) {
     // One character written as a hexadecimal entity (an icon font's glyph) replaces the text.
     CDuiString code = CDuiString(entity + 3).Left(4);
@@ -98,7 +97,6 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTS
   } else {
     ::DrawTextW(hDC, pstrText, -1, &rc, uStyle);
   }
-  if (hOldFont != nullptr) ::SelectObject(hDC, hOldFont);
 }
 
 void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
@@ -111,9 +109,8 @@ SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstr
                                 UINT) {
   SIZE size = {0, 0};
   if (pstrText == nullptr || pManager == nullptr) return size;
-  HGDIOBJ hOldFont = ::SelectObject(hDC, pManager->GetFont(iFont));
+  SelectedObject selected(hDC, pManager->GetFont(iFont), false);
   ::GetTextExtentPoint32W(hDC, pstrText, static_cast<int>(wcslen(pstrText)), &size);
-  if (hOldFont != nullptr) ::SelectObject(hDC, hOldFont);
   return size;
 }
 
