@@ -203,12 +203,6 @@ std::string VendorSim::Expand(const std::string& text) const {
   return out;
 }
 
-void VendorSim::Stall(int limitSeconds) {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  const uint64_t generation = m_generation;
-  m_wake.wait_for(lock, std::chrono::seconds(limitSeconds), [&] { return m_generation != generation; });
-}
-
 bool VendorSim::Pause(std::chrono::milliseconds d) {
   std::unique_lock<std::mutex> lock(m_mutex);
   const uint64_t generation = m_generation;

@@ -51,10 +51,10 @@ class VendorSim {
   void Log(const httplib::Request& req);
   std::string Expand(const std::string& text) const;
   std::string HostOf(int port) const { return "127.0.0.1:" + std::to_string(port); }
-  // Blocks until the simulation is reset or stopped, or the stall limit passes.
-  void Stall(int limitSeconds);
-  // Waits the given time unless the simulation is stopped first; false when stopped.
+  // Waits the given time unless the simulation is reset or stopped first; false when it was.
   bool Pause(std::chrono::milliseconds d);
+  // Blocks until the simulation is reset or stopped, or the stall limit passes.
+  void Stall(int limitSeconds) { Pause(std::chrono::seconds(limitSeconds)); }
 
   void AddVendorRoutes(httplib::Server& server);
   void AddControlRoutes(httplib::Server& server);
