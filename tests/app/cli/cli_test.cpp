@@ -1,7 +1,6 @@
 // The console driver end to end: vexla-setup-cli against vendor-sim over real HTTPS, with the
 // sample product as the package and a fresh prefix per run.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <memory>
 
@@ -10,6 +9,7 @@
 namespace {
 
 using testsupport::EnvMap;
+using testsupport::FileSize;
 
 class Cli : public testing::Test {
  protected:
@@ -37,10 +37,6 @@ class Cli : public testing::Test {
     return testsupport::Run(argv, env, 120000);
   }
   std::string InPrefix(const std::string& rel) const { return m_prefix + "/" + rel; }
-  static long long FileSize(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-  }
   static std::vector<int> ProgressLines(const std::string& out) {
     std::vector<int> p;
     for (const auto& line : testsupport::Lines(out)) {

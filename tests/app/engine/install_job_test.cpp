@@ -2,7 +2,6 @@
 // product as the package, a fresh prefix per test.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 
 #include "app/install_job.h"
 #include "app/download_address.h"
@@ -11,6 +10,8 @@
 #include "sim_environment.h"
 
 namespace {
+
+using testsupport::FileSize;
 
 class InstallAttempt : public testing::Test {
  protected:
@@ -27,10 +28,6 @@ class InstallAttempt : public testing::Test {
   }
   static testsupport::VendorSimProcess& Sim() { return SimEnvironment::Sim(); }
   std::string Linux(const std::string& rel) const { return m_prefix + "/" + rel; }
-  static long long FileSize(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
-  }
   // Runs one attempt and waits for its page and its threads.
   static std::optional<bool> Attempt(InstallJob& job, QueueView& view) {
     job.StartInstallThread();
