@@ -46,8 +46,10 @@ CControlUI* CControlUI::GetParent() const { return m_pParent; }
 
 CDuiString CControlUI::GetText() const {
   if (m_bResourceText) return CResourceManager::GetInstance()->GetText(m_sText);
-  CLangPackageUI* pkg = const_cast<CControlUI*>(this)->GetLangPackage();
-  if (pkg != nullptr && m_iResourceID > 0) {
+  // Only a control with a resource id looks in the language package (paints ask every time).
+  CLangPackageUI* pkg =
+      m_iResourceID > 0 ? const_cast<CControlUI*>(this)->GetLangPackage() : nullptr;
+  if (pkg != nullptr) {
     LPCTSTR text = pkg->GetText(m_iResourceID);
     if (text != nullptr && *text != 0) return text;
   }
@@ -370,8 +372,9 @@ void CControlUI::SetAutoCalcHeight(bool bAutoCalcHeight) { m_bAutoCalcHeight = b
 
 CDuiString CControlUI::GetToolTip() const {
   if (m_bResourceText) return CResourceManager::GetInstance()->GetText(m_sToolTip);
-  CLangPackageUI* pkg = const_cast<CControlUI*>(this)->GetLangPackage();
-  if (pkg != nullptr && m_iResourceID > 0) {
+  CLangPackageUI* pkg =
+      m_iResourceID > 0 ? const_cast<CControlUI*>(this)->GetLangPackage() : nullptr;
+  if (pkg != nullptr) {
     LPCTSTR text = pkg->GetToolTip(m_iResourceID);
     if (text != nullptr && *text != 0) return text;
   }
