@@ -19,6 +19,10 @@
 
 namespace port::backend {
 
+// Neither a surface nor the window manager's backing store keeps more than this many pixels a
+// side, however large a window claims to be (markup can ask for any size); the rest is not shown.
+constexpr LONG kMaxSurfaceSide = 8192;
+
 // One monitor: its full rectangle and the part not covered by task bars/docks.
 struct Screen {
   RECT bounds{};

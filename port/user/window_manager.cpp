@@ -190,13 +190,9 @@ void WindowManager::PlaceTopLevel(HWND hwnd, HWND after) {
   }
 }
 
-// The backing store never grows past this many pixels a side, however large the window claims to
-// be (markup can ask for any size); drawing beyond it is simply not kept.
-constexpr LONG kMaxStoreSide = 8192;
-
 void WindowManager::EnsureStore(Window& top) {
-  int w = std::clamp<LONG>(top.rect.right - top.rect.left, 0, kMaxStoreSide);
-  int h = std::clamp<LONG>(top.rect.bottom - top.rect.top, 0, kMaxStoreSide);
+  int w = std::clamp<LONG>(top.rect.right - top.rect.left, 0, backend::kMaxSurfaceSide);
+  int h = std::clamp<LONG>(top.rect.bottom - top.rect.top, 0, backend::kMaxSurfaceSide);
   BackingStore& s = top.store;
   if (!s.pixels || w > s.capacity_width || h > s.capacity_height) {
     int cw = std::max(w, s.capacity_width);

@@ -33,10 +33,6 @@ void HeadlessBackend::SetScreens(std::vector<Screen> screens) {
   if (!screens.empty()) screens_ = std::move(screens);
 }
 
-// A surface keeps at most this many pixels a side (as the window manager's backing store does);
-// a window that claims to be larger shows only that part.
-constexpr LONG kMaxSurfaceSide = 8192;
-
 void HeadlessBackend::Resize(Surface& s, const RECT& rect) {
   int w = std::clamp<LONG>(rect.right - rect.left, 0, kMaxSurfaceSide);
   int h = std::clamp<LONG>(rect.bottom - rect.top, 0, kMaxSurfaceSide);

@@ -51,9 +51,8 @@ std::string Utf8(const wchar_t* text) {
 }
 
 // X sizes are 16-bit; stay within what the window manager's backing store keeps.
-constexpr int kMaxSide = 8192;
-int Width(const RECT& r) { return std::clamp<int>(r.right - r.left, 1, kMaxSide); }
-int Height(const RECT& r) { return std::clamp<int>(r.bottom - r.top, 1, kMaxSide); }
+int Width(const RECT& r) { return std::clamp<int>(r.right - r.left, 1, kMaxSurfaceSide); }
+int Height(const RECT& r) { return std::clamp<int>(r.bottom - r.top, 1, kMaxSurfaceSide); }
 
 constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
