@@ -46,10 +46,10 @@ class PipeDrain {
     m_finished = finished.get_future();
     try {
       m_thread = std::thread([readEnd, finished = std::move(finished)]() mutable {
-      char buffer[4096];
-      DWORD got = 0;
-      while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-      }
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        }
         CloseHandle(readEnd);
         finished.set_value();
       });
