@@ -133,19 +133,4 @@ TEST_F(SkinLookupTest, RawDataLookup) {
   FreeSkinData(data);
 }
 
-TEST_F(SkinLookupTest, ResourcePathGetsOneSeparator) {
-  const struct {
-    const wchar_t *in, *out;
-  } cases[] = {
-      {L"C:\\skin", L"C:\\skin\\"},
-      {L"C:\\skin\\", L"C:\\skin\\"},
-      {L"C:/skin/", L"C:/skin/"},
-      {L"", L""},
-  };
-  for (const auto& c : cases) {
-    CPaintManagerUI::SetResourcePath(c.in);
-    EXPECT_EQ(CPaintManagerUI::GetResourcePath(), c.out);
-  }
-}
-
 }  // namespace

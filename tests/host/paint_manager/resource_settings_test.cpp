@@ -30,7 +30,10 @@ TEST_F(ResourceSettings, ResourcePathEndsWithASeparator) {
   } cases[] = {
       {L"Z:\\app\\skin", L"Z:\\app\\skin\\"},
       {L"Z:\\app\\skin\\", L"Z:\\app\\skin\\"},
+      {L"C:\\skin", L"C:\\skin\\"},
+      {L"C:\\skin\\", L"C:\\skin\\"},
       {L"skin/", L"skin/"},
+      {L"C:/skin/", L"C:/skin/"},
       {L"", L""},
   };
   for (const auto& c : cases) {
