@@ -125,12 +125,10 @@ bool SetWindowPosInternal(HWND hwnd, HWND after, int x, int y, int cx, int cy, U
     if (!top_level && (hidden || ((moved || size_changed) && was_visible))) {
       if (auto p = wm.Find(w->parent)) port::user::InvalidateLocked(*p, &old_rect, true);
     }
-    bool visible = wm.IsVisibleChain(*w);
-    if (visible && !(flags & SWP_NOREDRAW) &&
+    // A top-level window that only moved needs no repaint: its surface moved with its pixels.
+    if (wm.IsVisibleChain(*w) && !(flags & SWP_NOREDRAW) &&
         (shown || client_sized || (flags & SWP_FRAMECHANGED))) {
       port::user::InvalidateLocked(*w, nullptr, true);
-    } else if (visible && top_level && moved && !size_changed) {
-      // Nothing to repaint: the surface moved with its pixels.
     }
   }
   if (shown && top_level && !(flags & SWP_NOACTIVATE) && IsWindowOnThisThread(hwnd)) {
