@@ -319,12 +319,7 @@ BOOL WINAPI CreateProcessW(LPCWSTR lpApplicationName, LPWSTR lpCommandLine, LPSE
   pid_t pid = 0;
   const int error = posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(),
                                 lpEnvironment ? envp.data() : environ);
-  if (error != 0) {
-    SetLastError(error == ENOEXEC  ? ERROR_BAD_EXE_FORMAT
-                 : error == ENOENT ? ERROR_FILE_NOT_FOUND
-                                   : port::Win32ErrorFromErrno(error));
-    return FALSE;
-  }
+  if (error != 0) return port::FailWithErrno(error);
   const int pidfd = OpenPidFd(pid);
   if (pidfd < 0) {
     const int open_error = errno;
