@@ -44,14 +44,8 @@ bool FillAddress(const std::string& path, sockaddr_un* addr) {
   return true;
 }
 
-std::vector<HWND> OwnTopLevels() {
-  auto& wm = port::user::WindowManager::Get();
-  std::lock_guard lock(wm.mu);
-  return wm.top_levels;
-}
-
 void Deliver(const Datagram& d) {
-  for (HWND h : OwnTopLevels()) {
+  for (HWND h : port::user::WindowManager::Get().TopLevelsCopy()) {
     if (d.flags & BSF_POSTMESSAGE) {
       PostMessageW(h, d.message, static_cast<WPARAM>(d.wparam), static_cast<LPARAM>(d.lparam));
     } else {

@@ -30,12 +30,6 @@ std::shared_ptr<MessageQueue> QueueOf(HWND hwnd) {
   return w ? w->queue : nullptr;
 }
 
-std::vector<HWND> TopLevels() {
-  auto& wm = WindowManager::Get();
-  std::lock_guard lock(wm.mu);
-  return wm.top_levels;
-}
-
 // Sends to a window, returning false if it is gone or (with a deadline) did not answer in time.
 bool SendTo(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam, Clock::time_point deadline,
             LRESULT* result, bool want_reply = true) {
@@ -182,7 +176,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
 BOOL WINAPI PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (!hwnd) return PostThreadMessageW(port::user::CurrentThreadId(), message, wparam, lparam);
   if (hwnd == HWND_BROADCAST) {
-    for (HWND h : TopLevels()) PostMessageW(h, message, wparam, lparam);
+    for (HWND h : WindowManager::Get().TopLevelsCopy()) PostMessageW(h, message, wparam, lparam);
     return TRUE;
   }
   auto q = QueueOf(hwnd);
@@ -202,7 +196,9 @@ void WINAPI PostQuitMessage(int code) { MessageQueue::Current().PostQuit(code); 
 
 LRESULT WINAPI SendMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (hwnd == HWND_BROADCAST) {
-    for (HWND h : TopLevels()) SendTo(h, msg, wparam, lparam, Clock::time_point::max(), nullptr);
+    for (HWND h : WindowManager::Get().TopLevelsCopy()) {
+      SendTo(h, msg, wparam, lparam, Clock::time_point::max(), nullptr);
+    }
     return 0;
   }
   LRESULT r = 0;
@@ -214,7 +210,9 @@ LRESULT WINAPI SendMessageTimeoutW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
                                    UINT timeout, PDWORD_PTR result) {
   auto deadline = Clock::now() + std::chrono::milliseconds(timeout);
   if (hwnd == HWND_BROADCAST) {
-    for (HWND h : TopLevels()) SendTo(h, msg, wparam, lparam, deadline, nullptr);
+    for (HWND h : WindowManager::Get().TopLevelsCopy()) {
+      SendTo(h, msg, wparam, lparam, deadline, nullptr);
+    }
     return TRUE;
   }
   LRESULT r = 0;
@@ -225,7 +223,9 @@ LRESULT WINAPI SendMessageTimeoutW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lp
 
 BOOL WINAPI SendNotifyMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   if (hwnd == HWND_BROADCAST) {
-    for (HWND h : TopLevels()) SendTo(h, msg, wparam, lparam, Clock::time_point::max(), nullptr, false);
+    for (HWND h : WindowManager::Get().TopLevelsCopy()) {
+      SendTo(h, msg, wparam, lparam, Clock::time_point::max(), nullptr, false);
+    }
     return TRUE;
   }
   return SendTo(hwnd, msg, wparam, lparam, Clock::time_point::max(), nullptr, false);

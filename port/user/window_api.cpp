@@ -626,13 +626,7 @@ BOOL Enumerate(std::vector<HWND> list, WNDENUMPROC proc, LPARAM lparam) {
 }  // namespace
 
 BOOL WINAPI EnumWindows(WNDENUMPROC proc, LPARAM lparam) {
-  std::vector<HWND> list;
-  {
-    auto& wm = WindowManager::Get();
-    std::lock_guard lock(wm.mu);
-    list = wm.top_levels;
-  }
-  return Enumerate(list, proc, lparam);
+  return Enumerate(WindowManager::Get().TopLevelsCopy(), proc, lparam);
 }
 
 BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM lparam) {

@@ -144,6 +144,11 @@ HWND WindowManager::WindowAt(POINT pt, bool skip_transparent) const {
   return nullptr;
 }
 
+std::vector<HWND> WindowManager::TopLevelsCopy() {
+  std::lock_guard lock(mu);
+  return top_levels;
+}
+
 void WindowManager::RemoveFromZOrder(HWND hwnd) { std::erase(top_levels, hwnd); }
 
 void WindowManager::PlaceTopLevel(HWND hwnd, HWND after) {

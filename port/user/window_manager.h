@@ -35,6 +35,8 @@ class WindowManager {
   std::shared_ptr<WindowClass> FindClass(LPCWSTR name) const;  // name or atom
   std::vector<std::shared_ptr<WindowClass>> classes;
   std::vector<HWND> top_levels;  // top of the z-order first
+  // A copy of `top_levels` to walk while window procedures run. Takes mu itself.
+  std::vector<HWND> TopLevelsCopy();
   ATOM next_atom = 0xC000;
 
   // Screen position of a window's top-left corner and of its client area.
