@@ -20,8 +20,10 @@ bool ParentIsDirectory(const std::string& linux_path) {
   return stat(parent.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Windows tells a missing file from a missing folder on the way to it.
-DWORD NotFoundError(const std::string& linux_path) {
+// The error of a failed call on `linux_path`: Windows tells a missing file from a missing folder
+// on the way to it.
+DWORD PathError(const std::string& linux_path, int error) {
+  if (error != ENOENT && error != ENOTDIR) return port::Win32ErrorFromErrno(error);
   return ParentIsDirectory(linux_path) ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
 }
 
@@ -76,15 +78,8 @@ BOOL WINAPI RemoveDirectoryW(LPCWSTR lpPathName) {
   const std::string path = MapOrFail(lpPathName);
   if (path.empty()) return FALSE;
   if (rmdir(path.c_str()) == 0) return TRUE;
-  if (errno == ENOTDIR) {
-    SetLastError(ERROR_DIRECTORY);
-    return FALSE;
-  }
-  if (errno == ENOENT) {
-    SetLastError(NotFoundError(path));
-    return FALSE;
-  }
-  return port::FailWithErrno(errno);
+  SetLastError(errno == ENOTDIR ? ERROR_DIRECTORY : PathError(path, errno));
+  return FALSE;
 }
 
 DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName) {
@@ -92,8 +87,7 @@ DWORD WINAPI GetFileAttributesW(LPCWSTR lpFileName) {
   if (path.empty()) return INVALID_FILE_ATTRIBUTES;
   struct stat st;
   if (stat(path.c_str(), &st) != 0) {
-    SetLastError(errno == ENOENT || errno == ENOTDIR ? NotFoundError(path)
-                                                     : port::Win32ErrorFromErrno(errno));
+    SetLastError(PathError(path, errno));
     return INVALID_FILE_ATTRIBUTES;
   }
   DWORD attributes = S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
@@ -112,11 +106,8 @@ BOOL WINAPI DeleteFileW(LPCWSTR lpFileName) {
     return FALSE;
   }
   if (unlink(path.c_str()) == 0) return TRUE;
-  if (errno == ENOENT || errno == ENOTDIR) {
-    SetLastError(NotFoundError(path));
-    return FALSE;
-  }
-  return port::FailWithErrno(errno);
+  SetLastError(PathError(path, errno));
+  return FALSE;
 }
 
 BOOL WINAPI MakeSureDirectoryPathExists(LPCSTR DirPath) {
