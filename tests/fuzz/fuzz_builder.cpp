@@ -3,12 +3,9 @@
 // without faults or leaks, whatever the markup says.
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 
 #include "port/win32.h"
-#include "ui/controls/control.h"
-#include "ui/core/dialog_builder.h"
-#include "ui/host/paint_manager.h"
+#include "tests/fuzz/builder_input.h"
 
 namespace {
 
@@ -34,15 +31,6 @@ extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Lattice::CPaintManagerUI manager;
-  manager.Init(g_hwnd);
-  Lattice::CDialogBuilder builder;
-  if (!builder.GetMarkup()->load_buffer(data, size)) return 0;
-  std::unique_ptr<Lattice::CControlUI> root(builder.Create(nullptr, &manager, nullptr, nullptr));
-  if (root != nullptr) manager.InitControls(root.get());
-  // Shared definitions would pile up across inputs.
-  manager.RemoveAllStyle(true);
-  manager.RemoveAllDefaultAttributeList(true);
-  manager.RemoveAllFonts(true);
+  fuzz_input::BuildMarkup(g_hwnd, data, size);
   return 0;
 }

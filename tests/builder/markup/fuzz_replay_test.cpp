@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/builder/builder_fixture.h"
+#include "tests/fuzz/builder_input.h"
 
 namespace builder_test {
 namespace {
@@ -25,17 +25,12 @@ TEST_F(FuzzReplayTest, KeptInputsBuildWithoutFaults) {
       std::ifstream in(entry.path(), std::ios::binary);
       const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
                                     std::istreambuf_iterator<char>());
-      CPaintManagerUI manager;
-      manager.Init(hwnd_);
-      Lattice::CDialogBuilder builder;
-      if (!builder.GetMarkup()->load_buffer(bytes.data(), bytes.size())) continue;
-      std::unique_ptr<CControlUI> tree(builder.Create(nullptr, &manager, nullptr, nullptr));
-      if (tree != nullptr) {
-        EXPECT_TRUE(manager.InitControls(tree.get()));
+      const fuzz_input::BuildResult result =
+          fuzz_input::BuildMarkup(hwnd_, bytes.data(), bytes.size());
+      if (!result.loaded) continue;
+      if (result.built) {
+        EXPECT_TRUE(result.initialised);
       }
-      manager.RemoveAllStyle(true);
-      manager.RemoveAllDefaultAttributeList(true);
-      manager.RemoveAllFonts(true);
       ++replayed;
     }
   }
