@@ -1,5 +1,5 @@
-// Helpers for drawing tests: 32-bit top-down DIB targets with direct pixel access, PNG bytes made
-// from pixel functions, and a skin folder in a temporary directory.
+// Helpers for drawing tests: 32-bit top-down DIB targets (the shared canvas), PNG bytes made from
+// pixel functions, and a skin folder in a temporary directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 
 #include "port/kernel/path_map.h"
 #include "port/win32.h"
+#include "tests/port/gdi/canvas.h"
 #include "ui/host/paint_manager.h"
 
 namespace render_test {
@@ -57,45 +58,12 @@ inline Rgba Pattern(int x, int y) {
   return Rgba{static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>(x ^ y), 255};
 }
 
-// A memory DC with a selected 32-bit top-down DIB section, filled with one colour.
-class Canvas {
+// The shared DIB canvas, top-down and filled with one colour; pixels are AARRGGBB as stored
+// (premultiplied).
+class Canvas : public ::Canvas {
  public:
-  Canvas(int w, int h, uint32_t fill = 0xFF102030) : w_(w), h_(h) {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = w;
-    bmi.bmiHeader.biHeight = -h;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    bmp_ = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                              nullptr, 0);
-    dc_ = ::CreateCompatibleDC(nullptr);
-    old_ = ::SelectObject(dc_, bmp_);
-    for (int i = 0; i < w * h; ++i) bits_[i] = fill;
-  }
-  ~Canvas() {
-    ::SelectObject(dc_, old_);
-    ::DeleteDC(dc_);
-    ::DeleteObject(bmp_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  RECT all() const { return RECT{0, 0, w_, h_}; }
-  // AARRGGBB as stored (premultiplied).
-  uint32_t at(int x, int y) const {
-    ::GdiFlush();
-    return bits_[y * w_ + x];
-  }
-
- private:
-  int w_, h_;
-  HBITMAP bmp_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  uint32_t* bits_ = nullptr;
+  Canvas(int w, int h, uint32_t fill = 0xFF102030) : ::Canvas(w, h) { Fill(fill); }
+  RECT all() const { return RECT{0, 0, width(), height()}; }
 };
 
 // Opaque pattern pixel as stored in a bitmap.

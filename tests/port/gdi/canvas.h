@@ -1,7 +1,9 @@
 // A 32-bit DIB section selected into a memory DC, with pixel access computed the Windows way from
-// the bits pointer (so the tests also check the row order the pointer promises).
+// the bits pointer (so the tests also check the row order the pointer promises). Pending drawing
+// is flushed before the pixels are touched.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,12 +40,16 @@ class Canvas {
   int height() const { return height_; }
 
   uint32_t& at(int x, int y) {
-    const int row = bottom_up_ ? height_ - 1 - y : y;
-    return static_cast<uint32_t*>(bits_)[static_cast<size_t>(row) * width_ + x];
+    GdiFlush();
+    return pixels()[Index(x, y)];
+  }
+  uint32_t at(int x, int y) const {
+    GdiFlush();
+    return pixels()[Index(x, y)];
   }
   void Fill(uint32_t pixel) {
-    for (int y = 0; y < height_; ++y)
-      for (int x = 0; x < width_; ++x) at(x, y) = pixel;
+    GdiFlush();
+    std::fill(pixels(), pixels() + static_cast<size_t>(width_) * height_, pixel);
   }
   // Pixels equal to `pixel`, as a string of '#' and '.' rows, for readable shape checks.
   std::vector<std::string> Mask(uint32_t pixel) {
@@ -57,6 +63,12 @@ class Canvas {
   }
 
  private:
+  uint32_t* pixels() const { return static_cast<uint32_t*>(bits_); }
+  size_t Index(int x, int y) const {
+    const int row = bottom_up_ ? height_ - 1 - y : y;
+    return static_cast<size_t>(row) * width_ + x;
+  }
+
   int width_;
   int height_;
   bool bottom_up_;

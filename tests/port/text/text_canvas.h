@@ -1,11 +1,12 @@
-// A 32-bit DIB section (white, or transparent for alpha checks) in a memory DC with one font
-// selected, and ways to see what was drawn.
+// The shared DIB canvas (white, or transparent for alpha checks) with one font selected, and ways
+// to see what was drawn.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "port/win32.h"
+#include "tests/port/gdi/canvas.h"
 
 class TextCanvas {
  public:
@@ -18,27 +19,22 @@ class TextCanvas {
   TextCanvas(const TextCanvas&) = delete;
   TextCanvas& operator=(const TextCanvas&) = delete;
 
-  HDC dc() const { return dc_; }
+  HDC dc() const { return canvas_.dc(); }
   HFONT font() const { return font_; }
-  void Clear();
-  uint32_t Pixel(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
+  void Clear() { canvas_.Fill(background_); }
+  uint32_t Pixel(int x, int y) const { return canvas_.at(x, y) & 0xFFFFFF; }
   // The whole pixel, alpha included.
-  uint32_t Raw(int x, int y) const;
+  uint32_t Raw(int x, int y) const { return canvas_.at(x, y); }
   // Bounding box of every pixel that differs from the background (empty when nothing was drawn);
   // on white only the colour counts, on transparent the alpha too.
-  RECT Ink() const { return InkIn({0, 0, width_, height_}); }
+  RECT Ink() const { return InkIn({0, 0, canvas_.width(), canvas_.height()}); }
   RECT InkIn(const RECT& area) const;
   TEXTMETRICW Metrics() const;
   int Extent(const std::wstring& text) const;
 
  private:
-  int width_;
-  int height_;
+  Canvas canvas_;
   uint32_t background_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_bitmap_ = nullptr;
   HFONT font_ = nullptr;
   HGDIOBJ old_font_ = nullptr;
-  uint32_t* bits_ = nullptr;
 };
