@@ -58,6 +58,14 @@ auto SameHandle(HFONT hFont) {
   return [=](const TFontInfo& info) { return info.hFont == hFont; };
 }
 
+// A custom font by id: the window's, else the shared one; null when neither has it.
+TFontInfo* FontById(const TResInfo& window, const TResInfo& shared, int id) {
+  if (id < 0) return nullptr;
+  const CDuiString key = FontKey(id);
+  auto* info = static_cast<TFontInfo*>(window.m_CustomFonts.Find(key));
+  return info != nullptr ? info : static_cast<TFontInfo*>(shared.m_CustomFonts.Find(key));
+}
+
 int FontId(LPCTSTR key) {
   return key != nullptr ? static_cast<int>(std::wcstol(key, nullptr, 10)) : -1;
 }
@@ -190,12 +198,7 @@ void CPaintManagerUI::AddFontArray(LPCTSTR pstrPath) {
 }
 
 HFONT CPaintManagerUI::GetFont(int id) {
-  if (id >= 0) {
-    const CDuiString key = FontKey(id);
-    auto* info = static_cast<TFontInfo*>(m_ResInfo.m_CustomFonts.Find(key));
-    if (info == nullptr) info = static_cast<TFontInfo*>(SharedResInfo().m_CustomFonts.Find(key));
-    if (info != nullptr) return info->hFont;
-  }
+  if (TFontInfo* info = FontById(m_ResInfo, SharedResInfo(), id)) return info->hFont;
   return GetDefaultFontInfo()->hFont;
 }
 
@@ -224,16 +227,10 @@ int CPaintManagerUI::GetFontIndex(LPCTSTR pStrFontName, int nSize, bool bBold, b
 }
 
 TFontInfo* CPaintManagerUI::GetFontInfo(int id) {
-  if (id >= 0) {
-    const CDuiString key = FontKey(id);
-    auto* info = static_cast<TFontInfo*>(m_ResInfo.m_CustomFonts.Find(key));
-    if (info == nullptr) info = static_cast<TFontInfo*>(SharedResInfo().m_CustomFonts.Find(key));
-    if (info != nullptr) {
-      if (info->tm.tmHeight == 0) MeasureFont(info);
-      return info;
-    }
-  }
-  return GetDefaultFontInfo();
+  TFontInfo* info = FontById(m_ResInfo, SharedResInfo(), id);
+  if (info == nullptr) return GetDefaultFontInfo();
+  if (info->tm.tmHeight == 0) MeasureFont(info);
+  return info;
 }
 
 TFontInfo* CPaintManagerUI::GetFontInfo(HFONT hFont) {
