@@ -6,39 +6,12 @@
 #include <vector>
 
 #include "port/win32.h"
+#include "tests/port/gdi/canvas.h"
 
 namespace {
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
-
-struct Dib {
-  explicit Dib(bool bottom_up) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = bottom_up ? kHeight : -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc = CreateCompatibleDC(nullptr);
-    old = SelectObject(dc, bitmap);
-  }
-  ~Dib() {
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-  }
-  void Fill(uint32_t pixel) {
-    auto* p = static_cast<uint32_t*>(bits);
-    std::fill(p, p + kWidth * kHeight, pixel);
-  }
-  HBITMAP bitmap = nullptr;
-  HDC dc = nullptr;
-  HGDIOBJ old = nullptr;
-  void* bits = nullptr;
-};
 
 void BM_Memcpy(benchmark::State& state) {
   std::vector<uint32_t> src(kWidth * kHeight, 0x80402010), dst(kWidth * kHeight);
@@ -52,9 +25,9 @@ void BM_Memcpy(benchmark::State& state) {
 BENCHMARK(BM_Memcpy);
 
 void BM_BitBlt(benchmark::State& state) {
-  Dib src(false), dst(false);
+  Canvas src(kWidth, kHeight), dst(kWidth, kHeight);
   src.Fill(0xFF336699);
-  for (auto _ : state) BitBlt(dst.dc, 0, 0, kWidth, kHeight, src.dc, 0, 0, SRCCOPY);
+  for (auto _ : state) BitBlt(dst.dc(), 0, 0, kWidth, kHeight, src.dc(), 0, 0, SRCCOPY);
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_BitBlt);
@@ -62,12 +35,12 @@ BENCHMARK(BM_BitBlt);
 // Args: source alpha (255 opaque, 128 translucent), constant alpha, rows in opposite order.
 void BM_AlphaBlend(benchmark::State& state) {
   const uint32_t alpha = static_cast<uint32_t>(state.range(0));
-  Dib src(state.range(2) != 0), dst(false);
+  Canvas src(kWidth, kHeight, state.range(2) != 0), dst(kWidth, kHeight);
   src.Fill(alpha << 24 | (alpha / 2) << 16 | (alpha / 4) << 8 | (alpha / 8));
   dst.Fill(0xFF808080);
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(state.range(1)), AC_SRC_ALPHA};
   for (auto _ : state) {
-    AlphaBlend(dst.dc, 0, 0, kWidth, kHeight, src.dc, 0, 0, kWidth, kHeight, blend);
+    AlphaBlend(dst.dc(), 0, 0, kWidth, kHeight, src.dc(), 0, 0, kWidth, kHeight, blend);
   }
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }
@@ -79,12 +52,12 @@ BENCHMARK(BM_AlphaBlend)
     ->Args({255, 255, 0});
 
 void BM_AlphaBlendStretched(benchmark::State& state) {
-  Dib src(false), dst(true);
+  Canvas src(kWidth, kHeight), dst(kWidth, kHeight, true);
   src.Fill(0x80402010);
-  SetStretchBltMode(dst.dc, static_cast<int>(state.range(0)));
+  SetStretchBltMode(dst.dc(), static_cast<int>(state.range(0)));
   const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   for (auto _ : state) {
-    AlphaBlend(dst.dc, 0, 0, kWidth, kHeight, src.dc, 0, 0, kWidth / 2, kHeight / 2, blend);
+    AlphaBlend(dst.dc(), 0, 0, kWidth, kHeight, src.dc(), 0, 0, kWidth / 2, kHeight / 2, blend);
   }
   state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
 }

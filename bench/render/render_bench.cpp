@@ -14,6 +14,7 @@
 #pragma GCC diagnostic pop
 
 #include "port/win32.h"
+#include "tests/port/gdi/canvas.h"
 #include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
 
@@ -43,28 +44,12 @@ std::string Png(int w, int h, uint8_t alpha) {
 class Scene {
  public:
   Scene() {
-    BITMAPINFO bmi = {};
-    bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = 600;
-    bmi.bmiHeader.biHeight = -400;
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bmp_ = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc_ = ::CreateCompatibleDC(nullptr);
-    old_ = ::SelectObject(dc_, bmp_);
     Register(L"opaque.png", Png(160, 40, 255));
     Register(L"alpha.png", Png(160, 40, 128));
     Register(L"page.png", Png(600, 400, 255));
   }
-  ~Scene() {
-    pm_.RemoveAllImages();
-    ::SelectObject(dc_, old_);
-    ::DeleteDC(dc_);
-    ::DeleteObject(bmp_);
-  }
-  HDC dc() const { return dc_; }
+  ~Scene() { pm_.RemoveAllImages(); }
+  HDC dc() const { return surface_.dc(); }
   CPaintManagerUI& pm() { return pm_; }
 
  private:
@@ -75,10 +60,8 @@ class Scene {
     info->hBitmap = nullptr;
     CRenderEngine::FreeImage(info);
   }
+  Canvas surface_{600, 400};
   CPaintManagerUI pm_;
-  HBITMAP bmp_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
 };
 
 void BM_NineGridOpaque(benchmark::State& state) {
