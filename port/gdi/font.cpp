@@ -153,4 +153,14 @@ CharAbc Font::Abc(wchar_t ch) const {
   return abc;
 }
 
+PangoAttrList* Font::NewDecorations() const {
+  if (!request_.underline && !request_.strike_out) return nullptr;
+  PangoAttrList* attrs = pango_attr_list_new();
+  if (request_.underline) {
+    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+  }
+  if (request_.strike_out) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+  return attrs;
+}
+
 }  // namespace port::gdi

@@ -56,6 +56,9 @@ class Font {
   // Advance width of a string in whole pixels.
   int Extent(const wchar_t* text, size_t count) const;
   CharAbc Abc(wchar_t ch) const;
+  // A new attribute list with the font's underline and strike-out for the whole text; null when it
+  // has neither. The caller unrefs it.
+  PangoAttrList* NewDecorations() const;
 
  private:
   FontRequest request_;

@@ -63,13 +63,7 @@ class StringLayout {
     pango_layout_set_font_description(layout_, font.description());
     pango_layout_set_text(layout_, utf8.bytes().data(), static_cast<int>(utf8.bytes().size()));
 
-    const port::gdi::FontRequest& request = font.request();
-    if (request.underline || request.strike_out) {
-      PangoAttrList* attrs = pango_attr_list_new();
-      if (request.underline) {
-        pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-      }
-      if (request.strike_out) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+    if (PangoAttrList* attrs = font.NewDecorations()) {
       pango_layout_set_attributes(layout_, attrs);
       pango_attr_list_unref(attrs);
     }

@@ -24,21 +24,18 @@ int TextPainter::Draw(const wchar_t* text, size_t count, double x, double y,
     pango_layout_set_text(layout, utf8.bytes().data(), static_cast<int>(utf8.bytes().size()));
   }
 
-  const FontRequest& request = font_.request();
-  PangoAttrList* attrs = nullptr;
-  if (request.underline || request.strike_out || (underlined && !underlined->empty())) {
-    attrs = pango_attr_list_new();
-    if (request.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    if (request.strike_out) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
-    if (underlined != nullptr && !request.underline) {
-      for (size_t index : *underlined) {
-        if (index >= utf8.chars()) continue;
-        PangoAttribute* attr = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-        attr->start_index = static_cast<guint>(utf8.ByteOf(index));
-        attr->end_index = static_cast<guint>(utf8.ByteOf(index + 1));
-        pango_attr_list_insert(attrs, attr);
-      }
+  PangoAttrList* attrs = font_.NewDecorations();
+  if (underlined != nullptr && !underlined->empty() && !font_.request().underline) {
+    if (attrs == nullptr) attrs = pango_attr_list_new();
+    for (size_t index : *underlined) {
+      if (index >= utf8.chars()) continue;
+      PangoAttribute* attr = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
+      attr->start_index = static_cast<guint>(utf8.ByteOf(index));
+      attr->end_index = static_cast<guint>(utf8.ByteOf(index + 1));
+      pango_attr_list_insert(attrs, attr);
     }
+  }
+  if (attrs != nullptr) {
     pango_layout_set_attributes(layout, attrs);
     pango_attr_list_unref(attrs);
   }
