@@ -14,6 +14,20 @@ void IntersectWithClip(HDC hDC, HRGN rgn) {
   ::DeleteObject(current);
 }
 
+// Saves the clip box in force for the destructor, then selects rc cut to `shape` (when given)
+// and to the DC's clip.
+void Generate(HDC hDC, RECT rc, HRGN shape, CRenderClip& clip) {
+  RECT rcClip = {0, 0, 0, 0};
+  ::GetClipBox(hDC, &rcClip);
+  clip.hOldRgn = ::CreateRectRgnIndirect(&rcClip);
+  clip.hRgn = ::CreateRectRgnIndirect(&rc);
+  if (shape != nullptr) ::CombineRgn(clip.hRgn, clip.hRgn, shape, RGN_AND);
+  IntersectWithClip(hDC, clip.hRgn);
+  ::SelectClipRgn(hDC, clip.hRgn);
+  clip.hDC = hDC;
+  clip.rcItem = rc;
+}
+
 }  // namespace
 
 CRenderClip::~CRenderClip() {
@@ -23,30 +37,15 @@ CRenderClip::~CRenderClip() {
 }
 
 void CRenderClip::GenerateClip(HDC hDC, RECT rc, CRenderClip& clip) {
-  RECT rcClip = {0, 0, 0, 0};
-  ::GetClipBox(hDC, &rcClip);
-  clip.hOldRgn = ::CreateRectRgnIndirect(&rcClip);
-  clip.hRgn = ::CreateRectRgnIndirect(&rc);
-  IntersectWithClip(hDC, clip.hRgn);
-  ::SelectClipRgn(hDC, clip.hRgn);
-  clip.hDC = hDC;
-  clip.rcItem = rc;
+  Generate(hDC, rc, nullptr, clip);
 }
 
 void CRenderClip::GenerateRoundClip(HDC hDC, RECT rc, RECT rcItem, int width, int height,
                                     CRenderClip& clip) {
-  RECT rcClip = {0, 0, 0, 0};
-  ::GetClipBox(hDC, &rcClip);
-  clip.hOldRgn = ::CreateRectRgnIndirect(&rcClip);
-  clip.hRgn = ::CreateRectRgnIndirect(&rc);
   HRGN round = ::CreateRoundRectRgn(rcItem.left, rcItem.top, rcItem.right + 1, rcItem.bottom + 1,
                                     width, height);
-  ::CombineRgn(clip.hRgn, clip.hRgn, round, RGN_AND);
+  Generate(hDC, rc, round, clip);
   if (round != nullptr) ::DeleteObject(round);
-  IntersectWithClip(hDC, clip.hRgn);
-  ::SelectClipRgn(hDC, clip.hRgn);
-  clip.hDC = hDC;
-  clip.rcItem = rc;
 }
 
 void CRenderClip::UseOldClipBegin(HDC hDC, CRenderClip& clip) {
