@@ -9,55 +9,30 @@
 
 #include "port/backend/x11/x11_backend.h"
 #include "port/win32.h"
+#include "tests/port/gdi/canvas.h"
 
 namespace {
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 
-// A 600 x 400 top-down DIB in a memory DC, as the paint manager's off-screen bitmap.
-struct Window600x400 {
-  Window600x400() {
-    dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* pixels = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
-    bits = static_cast<uint32_t*>(pixels);
-    old = SelectObject(dc, bitmap);
-  }
-  ~Window600x400() {
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-  HDC dc;
-  HBITMAP bitmap;
-  HGDIOBJ old;
-  uint32_t* bits = nullptr;
-};
-
 void BM_DrawTextLabel(benchmark::State& state) {
-  Window600x400 window;
+  Canvas window(kWidth, kHeight);  // as the paint manager's off-screen bitmap
   LOGFONTW lf{};
   lf.lfHeight = -14;
   std::wcscpy(lf.lfFaceName, L"微软雅黑");
   HFONT font = CreateFontIndirectW(&lf);
-  HGDIOBJ old = SelectObject(window.dc, font);
-  SetBkMode(window.dc, TRANSPARENT);
+  HGDIOBJ old = SelectObject(window.dc(), font);
+  SetBkMode(window.dc(), TRANSPARENT);
   const wchar_t label[] = L"正在下载 Vexla for iOS 包";  // 20 characters
   static_assert(sizeof label / sizeof label[0] - 1 == 20);
   for (auto _ : state) {
     RECT rect{40, 300, 560, 340};
-    benchmark::DoNotOptimize(
-        DrawTextW(window.dc, label, 20, &rect, DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS));
+    benchmark::DoNotOptimize(DrawTextW(window.dc(), label, 20, &rect,
+                                       DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS));
     GdiFlush();
   }
-  SelectObject(window.dc, old);
+  SelectObject(window.dc(), old);
   DeleteObject(font);
 }
 BENCHMARK(BM_DrawTextLabel);
