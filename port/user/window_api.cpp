@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "port/kernel/name_case.h"
 #include "port/user/window_manager.h"
 
 using port::user::MessageQueue;
@@ -25,7 +26,7 @@ std::wstring PropKey(LPCWSTR name) {
 // The window's property under `key`, or the end of its list.
 auto FindProp(Window& w, const std::wstring& key) {
   return std::find_if(w.props.begin(), w.props.end(), [&](const auto& prop) {
-    return port::user::EqualsIgnoringCase(prop.first, key);
+    return port::SameNameIgnoringCase(prop.first, key);
   });
 }
 

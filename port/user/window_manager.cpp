@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cwctype>
+
+#include "port/kernel/name_case.h"
 
 namespace port::user {
 
@@ -34,12 +35,6 @@ HWND WindowManager::Insert(std::shared_ptr<Window> window) {
 
 void WindowManager::Erase(HWND hwnd) { windows_.erase(hwnd); }
 
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](wchar_t x, wchar_t y) {
-    return std::towlower(x) == std::towlower(y);
-  });
-}
-
 std::shared_ptr<WindowClass> WindowManager::FindClass(LPCWSTR name) const {
   if (!name) return nullptr;
   if (IS_INTRESOURCE(name)) {
@@ -51,7 +46,7 @@ std::shared_ptr<WindowClass> WindowManager::FindClass(LPCWSTR name) const {
   }
   const std::wstring_view wanted(name);
   for (const auto& c : classes) {
-    if (EqualsIgnoringCase(c->name, wanted)) return c;
+    if (SameNameIgnoringCase(c->name, wanted)) return c;
   }
   return nullptr;
 }

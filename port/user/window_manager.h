@@ -10,7 +10,6 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -93,9 +92,6 @@ inline RECT Offset(RECT r, POINT by) {
   r.bottom += by.y;
   return r;
 }
-
-// Window class and property names match ignoring case, as on Windows.
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b);
 
 DWORD CurrentThreadId();
 
