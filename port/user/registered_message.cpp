@@ -6,13 +6,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cwctype>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
 
+#include "port/kernel/name_case.h"
 #include "port/kernel/path_map.h"
+#include "port/kernel/unique_fd.h"
 #include "port/win32.h"
 
 namespace {
@@ -23,27 +24,15 @@ std::string TablePath() {
   return base + "/lattice-window-messages-" + std::to_string(getuid());
 }
 
-// Names match ignoring case, as on Windows.
-std::string ToUtf8Lower(LPCWSTR s) {
-  std::wstring lower(s);
-  for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return port::ToUtf8(lower);
-}
-
-// Closes the descriptor (and so releases its lock) on every path.
-struct Fd {
-  int fd;
-  ~Fd() {
-    if (fd >= 0) close(fd);
-  }
-};
-
 UINT Lookup(const std::string& name) {
-  Fd f{open(TablePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)};
-  if (f.fd < 0 || flock(f.fd, LOCK_EX) != 0) return 0;
+  // Closing the descriptor on every path also releases the lock.
+  port::UniqueFd f(open(TablePath().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (f.get() < 0 || flock(f.get(), LOCK_EX) != 0) return 0;
   std::string text;
   char buf[4096];
-  for (ssize_t n; (n = read(f.fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(f.get(), buf, sizeof buf)) > 0;) {
+    text.append(buf, static_cast<size_t>(n));
+  }
   std::set<UINT> used;
   size_t pos = 0;
   while (pos < text.size()) {
@@ -66,8 +55,8 @@ UINT Lookup(const std::string& name) {
   char head[16];
   std::snprintf(head, sizeof head, "0x%04X ", id);
   std::string line = head + name + "\n";
-  if (lseek(f.fd, 0, SEEK_END) < 0) return 0;
-  if (write(f.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 0;
+  if (lseek(f.get(), 0, SEEK_END) < 0) return 0;
+  if (write(f.get(), line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 0;
   return id;
 }
 
@@ -80,7 +69,7 @@ UINT WINAPI RegisterWindowMessageW(LPCWSTR name) {
   }
   static std::mutex mu;
   static std::map<std::string, UINT>* cache = new std::map<std::string, UINT>();
-  std::string key = ToUtf8Lower(name);
+  std::string key = port::ToUtf8(port::FoldCase(name));  // names match ignoring case
   if (key.find('\n') != std::string::npos) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
