@@ -20,22 +20,20 @@ inline uint32_t Div255(uint32_t x) {
   return (x + (x >> 8)) >> 8;
 }
 
+// All four channels times factor / 255, each rounded like Div255, two channels per multiply.
+inline uint32_t ScalePixel(uint32_t pixel, uint32_t factor) {
+  const uint32_t rb = (pixel & 0x00FF00FF) * factor + 0x00800080;
+  const uint32_t ag = ((pixel >> 8) & 0x00FF00FF) * factor + 0x00800080;
+  return (((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF) |
+         ((ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00);
+}
+
 // Premultiplied source over destination with a constant alpha (255 = the source as it is).
 inline uint32_t BlendPixel(uint32_t src, uint32_t dst, uint32_t constant_alpha) {
-  if (constant_alpha != 255) {
-    // Scale all four channels of the source by the constant alpha.
-    const uint32_t rb = (src & 0x00FF00FF) * constant_alpha + 0x00800080;
-    const uint32_t ag = ((src >> 8) & 0x00FF00FF) * constant_alpha + 0x00800080;
-    src = (((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF) |
-          ((ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00);
-  }
+  if (constant_alpha != 255) src = ScalePixel(src, constant_alpha);
   const uint32_t inverse = 255 - (src >> 24);
   if (inverse == 0) return src;
-  const uint32_t rb = (dst & 0x00FF00FF) * inverse + 0x00800080;
-  const uint32_t ag = ((dst >> 8) & 0x00FF00FF) * inverse + 0x00800080;
-  const uint32_t scaled = (((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF) |
-                          ((ag + ((ag >> 8) & 0x00FF00FF)) & 0xFF00FF00);
-  return src + scaled;
+  return src + ScalePixel(dst, inverse);
 }
 
 // Calls fn(rect) for every device rectangle of `area` that the DC may draw into.
