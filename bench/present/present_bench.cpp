@@ -13,55 +13,25 @@
 #include "port/backend/x11/x11_backend.h"
 #include "port/gdi/surface_access.h"
 #include "port/win32.h"
+#include "tests/port/gdi/canvas.h"
 
 namespace {
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 
-// A 32-bit top-down DIB selected into its own memory DC.
-class Dib {
- public:
-  explicit Dib(uint32_t fill) {
-    dc_ = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-    auto* pixels = static_cast<uint32_t*>(bits);
-    for (int i = 0; i < kWidth * kHeight; ++i) pixels[i] = fill;
-  }
-  ~Dib() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Dib(const Dib&) = delete;
-  Dib& operator=(const Dib&) = delete;
-
-  HDC dc() const { return dc_; }
-  port::gdi::PixelView View() const {
-    port::gdi::PixelView view;
-    port::gdi::GetDCPixels(dc_, &view);
-    return view;
-  }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-};
+// The canvas pixels as a backend takes them.
+port::gdi::PixelView View(const Canvas& canvas) {
+  port::gdi::PixelView view;
+  port::gdi::GetDCPixels(canvas.dc(), &view);
+  return view;
+}
 
 // Half-transparent premultiplied source, so the blend does real arithmetic.
 constexpr uint32_t kSource = 0x80402010u;
 constexpr uint32_t kTarget = 0xFF336699u;
 
-void Blend(const Dib& from, const Dib& to) {
+void Blend(const Canvas& from, const Canvas& to) {
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
   AlphaBlend(to.dc(), 0, 0, kWidth, kHeight, from.dc(), 0, 0, kWidth, kHeight, blend);
 }
@@ -83,8 +53,9 @@ BENCHMARK(BM_Memcpy600x400);
 
 // Blend plus present through one backend; `backend` stays open for the whole run.
 void BlendAndPresent(benchmark::State& state, port::backend::Backend& backend) {
-  Dib picture(kSource);
-  Dib window(kTarget);
+  Canvas picture(kWidth, kHeight), window(kWidth, kHeight);
+  picture.Fill(kSource);
+  window.Fill(kTarget);
   HWND surface = reinterpret_cast<HWND>(0x10);
   port::backend::SurfaceInfo info;
   info.rect = {0, 0, kWidth, kHeight};
@@ -94,17 +65,18 @@ void BlendAndPresent(benchmark::State& state, port::backend::Backend& backend) {
   backend.Pump(sink);
   for (auto _ : state) {
     Blend(picture, window);
-    backend.Present(surface, {0, 0, kWidth, kHeight}, window.View(), 255);
+    backend.Present(surface, {0, 0, kWidth, kHeight}, View(window), 255);
   }
   backend.DestroySurface(surface);
 }
 
 void BM_AlphaBlendOnly(benchmark::State& state) {
-  Dib picture(kSource);
-  Dib window(kTarget);
+  Canvas picture(kWidth, kHeight), window(kWidth, kHeight);
+  picture.Fill(kSource);
+  window.Fill(kTarget);
   for (auto _ : state) {
     Blend(picture, window);
-    benchmark::DoNotOptimize(window.View().pixels);
+    benchmark::DoNotOptimize(View(window).pixels);
   }
 }
 BENCHMARK(BM_AlphaBlendOnly);
