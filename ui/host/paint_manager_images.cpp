@@ -104,11 +104,7 @@ const TImageInfo* CPaintManagerUI::GetImageEx(LPCTSTR bitmap, LPCTSTR type, DWOR
   const CDuiString key = CImageCache::ImageKey(bitmap, width, height, fillcolor);
   const TImageInfo* data = GetImage(key);
   if (data != nullptr) return data;
-  if (AddImage(bitmap, type, mask, width, height, fillcolor, bUseHSL, false, instance) == nullptr) {
-    return nullptr;
-  }
-  CImageCache& target = m_bForceUseSharedRes ? CImageCache::Shared() : m_ImageCache;
-  return static_cast<TImageInfo*>(target.m_mImageHash.Find(key));
+  return AddImage(bitmap, type, mask, width, height, fillcolor, bUseHSL, false, instance);
 }
 
 const TImageInfo* CPaintManagerUI::AddImage(LPCTSTR bitmap, LPCTSTR type, DWORD mask, int width,
