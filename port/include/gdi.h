@@ -61,17 +61,6 @@ typedef struct tagDIBSECTION {
   DWORD dsOffset;
 } DIBSECTION, *LPDIBSECTION, *PDIBSECTION;
 
-#ifndef AC_SRC_OVER
-#define AC_SRC_OVER 0x00
-#define AC_SRC_ALPHA 0x01
-typedef struct _BLENDFUNCTION {
-  BYTE BlendOp;
-  BYTE BlendFlags;
-  BYTE SourceConstantAlpha;
-  BYTE AlphaFormat;
-} BLENDFUNCTION, *PBLENDFUNCTION;
-#endif
-
 typedef USHORT COLOR16;
 typedef struct _TRIVERTEX {
   LONG x;

@@ -4,22 +4,6 @@
 
 #include "port/include/win_types.h"
 
-// Per-pixel layered updates take a blend description; the drawing area declares the same record
-// for AlphaBlend. Whoever comes first defines it (AC_SRC_OVER marks it as defined).
-#if __has_include("port/include/gdi.h")
-#include "port/include/gdi.h"
-#endif
-#ifndef AC_SRC_OVER
-#define AC_SRC_OVER 0x00
-#define AC_SRC_ALPHA 0x01
-typedef struct _BLENDFUNCTION {
-  BYTE BlendOp;
-  BYTE BlendFlags;
-  BYTE SourceConstantAlpha;
-  BYTE AlphaFormat;
-} BLENDFUNCTION, *PBLENDFUNCTION;
-#endif
-
 extern "C++" {
 
 typedef DWORD_PTR* PDWORD_PTR;
