@@ -19,13 +19,6 @@ std::wstring Lower(LPCTSTR text) {
   return out;
 }
 
-int HexDigit(TCHAR c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
-
 // Reads "a,b,c,d" decimal fractions; one separator is skipped after each number.
 TPercentInfo ParseFractions(LPCTSTR value) {
   double v[4] = {0, 0, 0, 0};
@@ -87,19 +80,7 @@ void ForEachAttribute(LPCTSTR pstrList, bool bNesting, Apply apply) {
 }  // namespace
 
 DWORD CControlUI::ParseColor(LPCTSTR pstrValue, bool bSkipBlanks) {
-  if (pstrValue == nullptr) return 0;
-  LPCTSTR p = pstrValue;
-  if (bSkipBlanks) {
-    while (*p != 0 && *p <= L' ') ++p;
-  }
-  if (*p == L'#') ++p;
-  if (p[0] == L'0' && (p[1] == L'x' || p[1] == L'X') && HexDigit(p[2]) >= 0) p += 2;
-  uint64_t value = 0;
-  for (int d = HexDigit(*p); d >= 0; d = HexDigit(*++p)) {
-    value = value * 16 + static_cast<uint64_t>(d);
-    if (value > 0xFFFFFFFFull) value = 0xFFFFFFFFull;  // saturates like the C library reader
-  }
-  return static_cast<DWORD>(value);
+  return ParseHexColor(pstrValue, bSkipBlanks);
 }
 
 bool CControlUI::ParseBool(LPCTSTR pstrValue) {

@@ -17,6 +17,22 @@ int HexDigit(TCHAR c) {
 
 }  // namespace
 
+DWORD ParseHexColor(LPCTSTR text, bool skipBlanks) {
+  if (text == nullptr) return 0;
+  LPCTSTR p = text;
+  if (skipBlanks) {
+    while (*p != 0 && *p <= L' ') ++p;
+  }
+  if (*p == L'#') ++p;
+  if (p[0] == L'0' && (p[1] == L'x' || p[1] == L'X') && HexDigit(p[2]) >= 0) p += 2;
+  uint64_t value = 0;
+  for (int d = HexDigit(*p); d >= 0; d = HexDigit(*++p)) {
+    value = value * 16 + static_cast<uint64_t>(d);
+    if (value > 0xFFFFFFFFull) value = 0xFFFFFFFFull;  // saturates like the C library reader
+  }
+  return static_cast<DWORD>(value);
+}
+
 LONG ParseInt(LPCTSTR text, LPCTSTR* end, bool allowHex) {
   LPCTSTR p = text;
   while (IsSpace(*p)) ++p;

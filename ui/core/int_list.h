@@ -15,4 +15,9 @@ void ParseIntList(LPCTSTR text, LONG* values, int count);
 // 32-bit range; end receives the first unread character.
 LONG ParseInt(LPCTSTR text, LPCTSTR* end, bool allowHex);
 
+// A colour written in hexadecimal after an optional "#" and an optional "0x"; reading stops at the
+// first non-hex character and values beyond 32 bits saturate. With skipBlanks, leading control
+// characters and spaces are passed over first.
+DWORD ParseHexColor(LPCTSTR text, bool skipBlanks);
+
 }  // namespace Lattice

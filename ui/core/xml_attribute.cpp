@@ -29,23 +29,7 @@ bool CXmlAttributeUI::as_bool(bool def) const {
 }
 
 DWORD CXmlAttributeUI::as_uicolor() const {
-  if (empty()) return 0;
-  LPCTSTR p = value();
-  while (*p != 0 && static_cast<uint32_t>(*p) <= 32) ++p;
-  if (*p == L'#') ++p;
-  if (p[0] == L'0' && (p[1] == L'x' || p[1] == L'X')) p += 2;
-  // Saturates like an unsigned 32-bit conversion that overflows.
-  uint64_t v = 0;
-  for (;; ++p) {
-    int d;
-    if (*p >= L'0' && *p <= L'9') d = *p - L'0';
-    else if (*p >= L'a' && *p <= L'f') d = *p - L'a' + 10;
-    else if (*p >= L'A' && *p <= L'F') d = *p - L'A' + 10;
-    else break;
-    v = v * 16 + d;
-    if (v > 0xFFFFFFFFull) v = 0x100000000ull;
-  }
-  return v > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(v);
+  return empty() ? 0 : ParseHexColor(value(), true);
 }
 
 CDuiPoint CXmlAttributeUI::as_point(const CDuiPoint& def) const {
