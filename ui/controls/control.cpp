@@ -604,11 +604,7 @@ bool CControlUI::RemoveCustomAttribute(LPCTSTR pstrName) {
 }
 
 void CControlUI::RemoveAllCustomAttribute() {
-  for (int i = 0; i < m_mCustomAttrHash.GetSize(); ++i) {
-    LPCTSTR key = m_mCustomAttrHash.GetAt(i);
-    if (key != nullptr) delete static_cast<CDuiString*>(m_mCustomAttrHash.Find(key, false));
-  }
-  m_mCustomAttrHash.RemoveAll();
+  m_mCustomAttrHash.DeleteAll<CDuiString>();
 }
 
 // --- pane visibility and animation settings ---

@@ -3,6 +3,7 @@
 #include "ui/controls/control.h"
 #include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
+#include "ui/render/render_gdi.h"
 
 namespace Lattice {
 
@@ -25,19 +26,6 @@ class SavedDC {
  private:
   HDC m_hDC;
   int m_iSaved;
-};
-
-// Selects a GDI object for a scope and puts the previous one back.
-class Selected {
- public:
-  Selected(HDC hDC, HGDIOBJ hObj) : m_hDC(hDC), m_hOld(::SelectObject(hDC, hObj)) {}
-  ~Selected() { ::SelectObject(m_hDC, m_hOld); }
-  Selected(const Selected&) = delete;
-  Selected& operator=(const Selected&) = delete;
-
- private:
-  HDC m_hDC;
-  HGDIOBJ m_hOld;
 };
 
 }  // namespace
@@ -154,7 +142,7 @@ bool CPaintManagerUI::OnPaint() {
   ::BeginPaint(m_hWndPaint, &ps);
   if (m_bOffscreenPaint && m_Offscreen.hDC != NULL && m_Offscreen.hBitmap != NULL) {
     {
-      Selected bitmap(m_Offscreen.hDC, m_Offscreen.hBitmap);
+      render::SelectedObject bitmap(m_Offscreen.hDC, m_Offscreen.hBitmap, false);
       {
         SavedDC saved(m_Offscreen.hDC);
         if (m_bLayered) {
@@ -181,13 +169,9 @@ bool CPaintManagerUI::OnPaint() {
       }
     }
     if (m_bShowUpdateRect && !m_bLayered) {
-      HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(220, 0, 0));
-      {
-        Selected selPen(ps.hdc, pen);
-        Selected selBrush(ps.hdc, ::GetStockObject(NULL_BRUSH));
-        ::Rectangle(ps.hdc, rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
-      }
-      ::DeleteObject(pen);
+      render::SelectedObject selPen(ps.hdc, ::CreatePen(PS_SOLID, 1, RGB(220, 0, 0)), true);
+      render::SelectedObject selBrush(ps.hdc, ::GetStockObject(NULL_BRUSH), false);
+      ::Rectangle(ps.hdc, rcPaint.left, rcPaint.top, rcPaint.right, rcPaint.bottom);
     }
   } else {
     SavedDC saved(ps.hdc);
@@ -246,7 +230,7 @@ void CPaintManagerUI::DrawLayeredBackground(const RECT& rcClient) {
   rcImage.top += m_rcLayeredInset.top;
   rcImage.right -= m_rcLayeredInset.right;
   rcImage.bottom -= m_rcLayeredInset.bottom;
-  Selected bitmap(m_Background.hDC, m_Background.hBitmap);
+  render::SelectedObject bitmap(m_Background.hDC, m_Background.hBitmap, false);
   CRenderEngine::DrawImageInfo(m_Background.hDC, this, rcImage, rcClient,
                                GetDrawInfo(m_sLayeredImage, nullptr));
 }
