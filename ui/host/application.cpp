@@ -1,14 +1,8 @@
 #include "ui/host/application.h"
 
 #include "ui/core/resource_manager.h"
-#include "ui/host/paint_manager.h"
-
-// FIXME: the frame window arrives with its own issue; until then the application cannot hand the
-// main window its application pointer or delete it.
-#if __has_include("ui/host/frame_window.h")
 #include "ui/host/frame_window.h"
-#define LATTICE_HAVE_FRAME_WINDOW 1
-#endif
+#include "ui/host/paint_manager.h"
 
 namespace Lattice {
 
@@ -153,19 +147,15 @@ void CUIApplication::InitResource() {
 }
 
 void CUIApplication::Run() {
-#ifdef LATTICE_HAVE_FRAME_WINDOW
   if (m_pMainWnd != NULL) m_pMainWnd->SetApplication(this);
-#endif
   CPaintManagerUI::MessageLoop();
 }
 
 int CUIApplication::ExitInstance() {
-#ifdef LATTICE_HAVE_FRAME_WINDOW
   if (m_pMainWnd != NULL) {
     delete m_pMainWnd;
     m_pMainWnd = NULL;
   }
-#endif
   if (m_hSingleMutex != NULL) {
     ::CloseHandle(m_hSingleMutex);
     m_hSingleMutex = NULL;
