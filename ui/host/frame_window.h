@@ -48,6 +48,10 @@ class CUIFrameWnd : public WindowImplBase, public CUIFrmBase {
 
   // Covers the primary screen.
   void ShowFullScreen();
+
+ protected:
+  // The table derived frames name as their base (the plain pump's would be ambiguous here).
+  using CUIFrmBase::messageMap;
 };
 
 }  // namespace Lattice
