@@ -466,6 +466,18 @@ TEST(FrameMinMaxInfo, SecondaryMonitorAreaStartsAtTheOrigin) {
   Harness::SetScreens(original);
 }
 
+TEST(FrameMinMaxInfo, FullScreenCoversThePrimaryScreen) {
+  TestFrame frame;
+  ASSERT_NE(nullptr, frame.CreateAt(100, 100));
+  frame.ShowFullScreen();
+  RunUntilIdle();
+  const RECT rc = frame.WindowRect();
+  EXPECT_EQ(0, rc.left);
+  EXPECT_EQ(0, rc.top);
+  EXPECT_EQ(1920, rc.right);
+  EXPECT_EQ(1080, rc.bottom);  // the whole screen, task bar included
+}
+
 TEST(FrameKeys, EnterAndEscapePassUnlessTheWindowTakesThem) {
   class KeyFrame : public TestFrame {
    public:
