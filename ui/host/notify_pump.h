@@ -9,6 +9,8 @@
 //     DUI_ON_CLICK_CTRNAME(L"btn_ok", CMyWnd::OnOk)
 //     DUI_ON_MSGTYPE(DUI_MSGTYPE_SELECTCHANGED, CMyWnd::OnSelect)
 //   DUI_END_MESSAGE_MAP()
+//
+// DUI_DECLARE_MESSAGE_MAP leaves the class body in public access.
 #pragma once
 
 #include "port/win32.h"
