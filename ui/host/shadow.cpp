@@ -84,10 +84,12 @@ void CShadowUI::Create(CPaintManagerUI* pPaintManager) {
   m_pManager = pPaintManager;
   GetShadowMap()[hParent] = this;
 
+  // NOTE: a popup besides the parent's caption bits: an overlapped window would be given a caption
+  // and the platform's minimum tracking size, shown as a frame before any picture exists.
   const DWORD parentStyle = static_cast<DWORD>(::GetWindowLongPtrW(hParent, GWL_STYLE));
   m_hWnd = ::CreateWindowExW(WS_EX_LAYERED | WS_EX_TRANSPARENT, kClassName, NULL,
-                             parentStyle & WS_CAPTION, CW_USEDEFAULT, 0, 0, 0, hParent, NULL,
-                             CPaintManagerUI::GetInstance(), NULL);
+                             WS_POPUP | (parentStyle & WS_CAPTION), CW_USEDEFAULT, 0, 0, 0,
+                             hParent, NULL, CPaintManagerUI::GetInstance(), NULL);
   ApplyParentStyle(hParent);
 
   m_OriWndProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hParent, GWLP_WNDPROC));
