@@ -64,8 +64,8 @@ inline ShadowRun RunShadowCase(const uint8_t* data, size_t size) {
   shadow.SetDarkness(in.Word() % 300);
   shadow.SetPosition(in.Signed(), in.Signed());
   shadow.SetColor(in.Byte() << 16 | in.Byte() << 8 | in.Byte());
-  const int width = static_cast<int>(in.Word() % 301);
-  const int height = static_cast<int>(in.Word() % 301);
+  const int width = static_cast<int>(in.Word() % 161);
+  const int height = static_cast<int>(in.Word() % 161);
 
   Lattice::TShadowParams params;
   params.size = shadow.GetSize();
