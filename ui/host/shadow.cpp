@@ -102,7 +102,7 @@ void CShadowUI::ApplyParentStyle(HWND hParent) {
   if ((style & WS_VISIBLE) == 0) return;
   m_Status |= SS_PARENTVISIBLE;
   if ((style & (WS_MAXIMIZE | WS_MINIMIZE)) != 0) return;
-  m_Status |= SS_VISABLE;
+  m_Status |= SS_VISIBLE;
   ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
   Update(hParent);
 }
@@ -128,7 +128,7 @@ void CShadowUI::OnParentMessage(HWND hParent, UINT uMsg, WPARAM wParam, LPARAM l
       m_hWnd = NULL;
       break;
     case WM_MOVE:
-      if ((m_Status & SS_VISABLE) != 0) FollowParent(hParent);
+      if ((m_Status & SS_VISIBLE) != 0) FollowParent(hParent);
       break;
     case WM_WINDOWPOSCHANGED:
       FollowParent(hParent);
@@ -137,16 +137,16 @@ void CShadowUI::OnParentMessage(HWND hParent, UINT uMsg, WPARAM wParam, LPARAM l
       if ((m_Status & SS_ENABLED) == 0) break;
       if (wParam == SIZE_MAXIMIZED || wParam == SIZE_MINIMIZED) {
         ::ShowWindow(m_hWnd, SW_HIDE);
-        m_Status &= ~SS_VISABLE;
+        m_Status &= ~SS_VISIBLE;
       } else if ((m_Status & SS_PARENTVISIBLE) != 0) {
         // A grown parent has no pixels for its new area until it paints; the picture waits.
         const bool grew = LOWORD(lParam) > LOWORD(m_WndSize) || HIWORD(lParam) > HIWORD(m_WndSize);
         if (grew) m_bUpdate = true;
         // NOTE: shown before the rebuild, not after: a picture is only made for a visible shadow,
         // so a parent restored from maximised (smaller again) would otherwise keep a stale one.
-        if ((m_Status & SS_VISABLE) == 0) {
+        if ((m_Status & SS_VISIBLE) == 0) {
           ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
-          m_Status |= SS_VISABLE;
+          m_Status |= SS_VISIBLE;
         }
         if (!grew) Update(hParent);
       }
@@ -163,10 +163,10 @@ void CShadowUI::OnParentMessage(HWND hParent, UINT uMsg, WPARAM wParam, LPARAM l
       if (wParam != 0 && (m_Status & SS_PARENTVISIBLE) == 0) {
         m_bUpdate = true;
         ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
-        m_Status |= SS_VISABLE | SS_PARENTVISIBLE;
+        m_Status |= SS_VISIBLE | SS_PARENTVISIBLE;
       } else if (wParam == 0) {
         ::ShowWindow(m_hWnd, SW_HIDE);
-        m_Status &= ~(SS_VISABLE | SS_PARENTVISIBLE);
+        m_Status &= ~(SS_VISIBLE | SS_PARENTVISIBLE);
       }
       break;
     case WM_ACTIVATEAPP:
@@ -175,7 +175,7 @@ void CShadowUI::OnParentMessage(HWND hParent, UINT uMsg, WPARAM wParam, LPARAM l
                      SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOSIZE | SWP_NOREDRAW);
       break;
     case WM_EXITSIZEMOVE:
-      if ((m_Status & SS_VISABLE) != 0) Update(hParent);
+      if ((m_Status & SS_VISIBLE) != 0) Update(hParent);
       break;
     case WM_NCDESTROY:
       GetShadowMap().erase(hParent);
@@ -199,7 +199,7 @@ void CShadowUI::FollowParent(HWND hParent) {
 }
 
 void CShadowUI::Update(HWND hParent) {
-  if (!m_bIsShowShadow || (m_Status & SS_VISABLE) == 0 || m_hWnd == NULL) return;
+  if (!m_bIsShowShadow || (m_Status & SS_VISIBLE) == 0 || m_hWnd == NULL) return;
   if (m_bIsImageMode ? m_sShadowImage.IsEmpty() : m_nSize == 0) return;
 
   RECT rcParent = {};
@@ -267,14 +267,14 @@ void CShadowUI::DisableShadow(bool bDisable) {
   if (m_hWnd == NULL || m_pManager == nullptr) return;
   if (bDisable) {
     ::ShowWindow(m_hWnd, SW_HIDE);
-    m_Status &= ~SS_VISABLE;
+    m_Status &= ~SS_VISIBLE;
   } else {
     ApplyParentStyle(m_pManager->GetPaintWindow());
   }
 }
 
 void CShadowUI::UpdateIfShown() {
-  if (m_hWnd != NULL && (m_Status & SS_VISABLE) != 0 && m_pManager != nullptr) {
+  if (m_hWnd != NULL && (m_Status & SS_VISIBLE) != 0 && m_pManager != nullptr) {
     Update(m_pManager->GetPaintWindow());
   }
 }

@@ -65,7 +65,7 @@ class CShadowUI {
  private:
   enum ShadowStatus : BYTE {
     SS_ENABLED = 1,        // the shadow exists for a live parent
-    SS_VISABLE = 2,        // the shadow window is shown
+    SS_VISIBLE = 2,        // the shadow window is shown
     SS_PARENTVISIBLE = 4,  // the parent is shown
   };
 

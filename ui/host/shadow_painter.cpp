@@ -1,10 +1,10 @@
 // The computed shadow, step by step: outline, working spans, erosion, kernel, blurred border, then
 // fill and cut-out.
 //
-// NOTE: the steps are implemented literally, in double precision, even where the result differs
-// from the shadow's one-line description. With size 5 and sharpness 5 the kernel's full darkness
-// lies on the outline itself, which the cut-out then clears, so the band outside runs from about
-// (1 - 1/6) of the darkness at its inner edge down to 1/6 of it at the outer one.
+// NOTE: the steps are followed literally, in double precision. With size 5 and sharpness 5 the
+// kernel's full darkness lies on the outline itself, which the cut-out then clears, so the band
+// outside runs from about 5/6 of the darkness at its inner edge down to 1/6 at the outer one, and
+// no pixel outside the window reaches the full darkness.
 //
 // Every write is clipped to the picture: for sensible settings the steps stay inside it by
 // construction, but offsets, negative sizes and odd regions must not take them outside.
