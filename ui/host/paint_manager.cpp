@@ -27,6 +27,7 @@ CPaintManagerUI::CPaintManagerUI() {
     return true;
   }();
   (void)s_bProcessReady;
+  CShadowUI::Initialize(m_hInstance);
   Gdiplus::GdiplusStartupInput input;
   if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) m_gdiplusToken = 0;
 }

@@ -14,6 +14,7 @@
 #include "ui/core/std_string_ptr_map.h"
 #include "ui/host/dpi.h"
 #include "ui/host/res_info.h"
+#include "ui/host/shadow.h"
 #include "ui/host/ui_events.h"
 #include "ui/render/image_cache.h"
 
@@ -221,6 +222,9 @@ class CPaintManagerUI {
   void RemoveAllImages(bool bShared = false);
   void ReloadImages();
 
+  // The window's shadow: set up by markup, created at AttachDialog, updated at the first layout.
+  CShadowUI* GetShadow() { return &m_shadow; }
+
   // Designer mode of the markup builder; off in this system.
   static int UIDESIGNMODE;
   static int UIDESIGNPREVIEW;
@@ -294,6 +298,7 @@ class CPaintManagerUI {
   CStdStringPtrMap m_mNameHash;  // control name -> control (not owned)
   std::unique_ptr<CLangManagerUI> m_pLangManager;
   std::unique_ptr<CDPI> m_pDPI;
+  CShadowUI m_shadow;
   ULONG_PTR m_gdiplusToken = 0;  // the 2-D drawing library, started per manager
   CImageCache m_ImageCache;  // this window's draw infos and images
   SIZE m_szInitWindowSize = {0, 0};

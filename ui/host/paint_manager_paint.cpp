@@ -31,7 +31,7 @@ class SavedDC {
 }  // namespace
 
 bool CPaintManagerUI::AttachDialog(CControlUI* pControl) {
-  // NOTE: the window shadow is created here once the shadow window exists.
+  m_shadow.Create(this);
   SetFocus(nullptr);
   m_pEventKey = nullptr;
   m_pEventHover = nullptr;
@@ -115,7 +115,7 @@ bool CPaintManagerUI::OnPaint() {
           SetPainting(false);
           return true;
         }
-        // NOTE: the window shadow follows the window here once it exists.
+        m_shadow.Update(m_hWndPaint);
       }
     }
   }

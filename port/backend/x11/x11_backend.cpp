@@ -222,7 +222,9 @@ void X11Backend::ApplyHints(Surface& s) {
   XChangeProperty(display_, s.xid, motif_hints_, motif_hints_, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&motif), 5);
 
-  Window owner = info.owner != nullptr ? XWindowOf(info.owner) : 0;
+  // A window manager keeps a transient above its owner; an attached surface belongs below it, so
+  // it is no transient and we keep it in place ourselves (KeepAttachedBelow).
+  Window owner = info.owner != nullptr && !IsAttached(s) ? XWindowOf(info.owner) : 0;
   if (owner != 0) {
     XSetTransientForHint(display_, s.xid, owner);
   } else {
@@ -235,14 +237,14 @@ void X11Backend::ApplyHints(Surface& s) {
 
   std::vector<Atom> states;
   if (info.topmost) states.push_back(state_above_);
-  if (info.tool) states.push_back(state_skip_taskbar_);
+  if (info.tool || IsAttached(s)) states.push_back(state_skip_taskbar_);
   if (!s.mapped) {
     XChangeProperty(display_, s.xid, net_state_, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states.data()),
                     static_cast<int>(states.size()));
   } else {
     SendNetWmState(s, info.topmost, state_above_);
-    SendNetWmState(s, info.tool, state_skip_taskbar_);
+    SendNetWmState(s, info.tool || IsAttached(s), state_skip_taskbar_);
   }
 
   std::string title = Utf8(info.title);
@@ -253,7 +255,7 @@ void X11Backend::ApplyHints(Surface& s) {
 
   XWMHints wm_hints{};
   wm_hints.flags = InputHint;
-  wm_hints.input = info.no_activate ? False : True;
+  wm_hints.input = info.no_activate || IsAttached(s) ? False : True;
   XSetWMHints(display_, s.xid, &wm_hints);
 
   // Our own placement wins over the window manager's.
@@ -344,8 +346,12 @@ void X11Backend::MoveSurface(HWND window, const RECT& rect) {
 void X11Backend::ShowSurface(HWND window, bool show, bool activate) {
   Surface* s = Find(window);
   if (s == nullptr) return;
-  if (show) {
+  if (show && IsAttached(*s)) {
+    XMapWindow(display_, s->xid);
+    if (Surface* owner = Find(s->info.owner)) StackBelow(*s, *owner);
+  } else if (show) {
     XMapRaised(display_, s->xid);
+    KeepAttachedBelow(*s);
     // Without a window manager the focus can only move once the window is viewable.
     if (activate && !s->info.no_activate) {
       if (s->mapped) {
@@ -368,6 +374,7 @@ void X11Backend::SetMinimized(HWND window, bool minimized) {
     XIconifyWindow(display_, s->xid, screen_);
   } else {
     XMapRaised(display_, s->xid);
+    KeepAttachedBelow(*s);
   }
   Flush();
 }
@@ -379,12 +386,30 @@ void X11Backend::Restack(HWND window, HWND above) {
   if (sibling == nullptr) {
     XRaiseWindow(display_, s->xid);
   } else {
-    XWindowChanges changes{};
-    changes.sibling = sibling->xid;
-    changes.stack_mode = Below;
-    XConfigureWindow(display_, s->xid, CWSibling | CWStackMode, &changes);
+    StackBelow(*s, *sibling);
   }
+  KeepAttachedBelow(*s);
   Flush();
+}
+
+bool X11Backend::IsAttached(const Surface& s) {
+  return s.info.transparent && s.info.owner != nullptr;
+}
+
+void X11Backend::StackBelow(Surface& s, const Surface& sibling) {
+  XWindowChanges changes{};
+  changes.sibling = sibling.xid;
+  changes.stack_mode = Below;
+  // Under a reparenting window manager the two are no siblings; this then asks the manager.
+  XReconfigureWMWindow(display_, s.xid, screen_, CWSibling | CWStackMode, &changes);
+}
+
+void X11Backend::KeepAttachedBelow(const Surface& owner) {
+  for (auto& [hwnd, surface] : surfaces_) {
+    if (IsAttached(*surface) && surface->info.owner == owner.hwnd) {
+      StackBelow(*surface, owner);
+    }
+  }
 }
 
 void X11Backend::Activate(HWND window) {

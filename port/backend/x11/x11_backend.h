@@ -76,6 +76,11 @@ class X11Backend : public Backend {
   Surface* FindX(Window xid);
   void ApplyHints(Surface& s);
   void ApplyInputShape(Surface& s);
+  // A click-through surface with an owner (a window's shadow) stays directly below its owner:
+  // wherever the owner is shown, raised or restacked, its attached surfaces follow.
+  static bool IsAttached(const Surface& s);
+  void StackBelow(Surface& s, const Surface& sibling);
+  void KeepAttachedBelow(const Surface& owner);
   bool EnsureImage(Surface& s, int width, int height);
   // Sends `rect` (window coordinates) of the surface's image to the server.
   void PutImage(Surface& s, const RECT& rect);

@@ -425,6 +425,67 @@ TEST_F(X11BackendTest, LayeredClickThroughWindowUsesArgbAndPassesClicksBelow) {
   EXPECT_FALSE(Saw(EventType::kButtonDown, other_));
 }
 
+// Bottom-to-top position of an X window among the root's children, -1 if absent.
+int StackIndex(Display* d, Window w) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return -1;
+  int index = -1;
+  for (unsigned i = 0; i < count; ++i) {
+    if (children[i] == w) index = static_cast<int>(i);
+  }
+  if (children != nullptr) XFree(children);
+  return index;
+}
+
+// A window's shadow: click-through, owned, shown without activation. It is no transient (a window
+// manager would keep it above its owner), takes no focus, and stays directly below its owner
+// however the owner is shown or raised.
+TEST_F(X11BackendTest, ClickThroughOwnedSurfaceStaysDirectlyBelowItsOwner) {
+  Show(main_, At(100, 100, 300, 200));
+  SurfaceInfo shadow = At(95, 95, 310, 210);
+  shadow.layered = true;
+  shadow.transparent = true;
+  shadow.owner = main_;
+  Show(other_, shadow, false);
+  Display* d = backend_->display();
+  const Window owner_x = backend_->XWindowOf(main_);
+  const Window shadow_x = backend_->XWindowOf(other_);
+  EXPECT_EQ(StackIndex(d, owner_x) - 1, StackIndex(d, shadow_x)) << "shown below, not raised";
+
+  EXPECT_TRUE(Property(d, shadow_x, "WM_TRANSIENT_FOR").empty());
+  XWMHints* hints = XGetWMHints(d, shadow_x);
+  ASSERT_NE(hints, nullptr);
+  EXPECT_FALSE(hints->input);
+  XFree(hints);
+
+  const HWND third = reinterpret_cast<HWND>(0x3000);
+  Show(third, At(0, 0, 60, 60), false);
+  ASSERT_GT(StackIndex(d, backend_->XWindowOf(third)), StackIndex(d, owner_x));
+  backend_->Restack(main_, nullptr);
+  XSync(d, False);
+  EXPECT_GT(StackIndex(d, owner_x), StackIndex(d, backend_->XWindowOf(third)));
+  EXPECT_EQ(StackIndex(d, owner_x) - 1, StackIndex(d, shadow_x)) << "followed the raise";
+
+  backend_->ShowSurface(main_, false, false);
+  backend_->Restack(third, nullptr);
+  backend_->ShowSurface(main_, true, false);
+  XSync(d, False);
+  EXPECT_EQ(StackIndex(d, owner_x) - 1, StackIndex(d, shadow_x)) << "followed the show";
+
+  // An owned window that takes clicks is an ordinary transient and is left where it is raised.
+  SurfaceInfo popup = At(120, 120, 40, 40);
+  popup.owner = main_;
+  const HWND fourth = reinterpret_cast<HWND>(0x4000);
+  Show(fourth, popup, false);
+  EXPECT_EQ(Property(d, backend_->XWindowOf(fourth), "WM_TRANSIENT_FOR").at(0),
+            static_cast<long>(owner_x));
+  EXPECT_GT(StackIndex(d, backend_->XWindowOf(fourth)), StackIndex(d, owner_x));
+  backend_->DestroySurface(third);
+  backend_->DestroySurface(fourth);
+}
+
 TEST_F(X11BackendTest, ScreenWorkAreaAndPointer) {
   auto screens = backend_->Screens();
   ASSERT_EQ(screens.size(), 1u);
