@@ -16,32 +16,12 @@
 #include <olectl.h>
 #else
 #include "port/include/win_types.h"
-// Each area declares its own calls; an area not written yet is simply absent.
-#if __has_include("port/include/kernel.h")
 #include "port/include/kernel.h"
-#endif
-#if __has_include("port/include/kernel_module.h")
 #include "port/include/kernel_module.h"
-#endif
-#if __has_include("port/include/shell.h")
 #include "port/include/shell.h"
-#endif
-#if __has_include("port/include/shell_ui.h")
 #include "port/include/shell_ui.h"
-#endif
-#if __has_include("port/include/gdi.h")
 #include "port/include/gdi.h"
-#endif
-#if __has_include("port/include/gdi_text.h")
 #include "port/include/gdi_text.h"
-#endif
-#if __has_include("port/include/user.h")
 #include "port/include/user.h"
-#endif
-#if __has_include("port/include/user_dialogs.h")
 #include "port/include/user_dialogs.h"
-#endif
-#if __has_include("port/include/richedit.h")
-#include "port/include/richedit.h"
-#endif
 #endif

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "port/win32.h"
 #include "ui/controls/control.h"
 #include "ui/core/dialog_builder.h"
@@ -168,7 +168,7 @@ BENCHMARK(BM_FullPaintHome);
 std::vector<uint32_t> ButtonPixels(HWND hwnd, const RECT& pos) {
   std::vector<uint32_t> all, out;
   int width = 0, height = 0;
-  if (!port::backend::Harness::WindowPixels(hwnd, &all, &width, &height)) return out;
+  if (!port::testing::Harness::WindowPixels(hwnd, &all, &width, &height)) return out;
   for (int y = std::max<int>(0, pos.top); y < std::min<int>(height, pos.bottom); ++y) {
     for (int x = std::max<int>(0, pos.left); x < std::min<int>(width, pos.right); ++x) {
       out.push_back(all[static_cast<size_t>(y) * width + x]);
@@ -309,7 +309,7 @@ int main(int argc, char** argv) {
   // Built before the run, so what it found goes into the context printed first.
   Home& home = Home::Get();
   if (!snapshot.empty()) {
-    if (!home.error().empty() || !port::backend::Harness::SaveWindowPng(home.hwnd(), snapshot)) {
+    if (!home.error().empty() || !port::testing::Harness::SaveWindowPng(home.hwnd(), snapshot)) {
       std::fprintf(stderr, "no snapshot: %s\n", home.error().c_str());
       return 1;
     }

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "port/kernel/path_map.h"
+#include "port/kernel/utf8.h"
 
 namespace port::backend {
 

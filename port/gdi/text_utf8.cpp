@@ -1,7 +1,8 @@
 #include "port/gdi/text_utf8.h"
 
 #include <algorithm>
-#include <cstdint>
+
+#include "port/kernel/utf8.h"
 
 namespace port::gdi {
 
@@ -12,23 +13,11 @@ void TextUtf8::Assign(const wchar_t* text, size_t count) {
   offsets_.reserve(count + 1);
   for (size_t i = 0; i < count; ++i) {
     offsets_.push_back(static_cast<int>(bytes_.size()));
-    uint32_t c = static_cast<uint32_t>(text[i]);
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x80) {
-      bytes_.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      bytes_.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      bytes_.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      bytes_.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      bytes_.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      bytes_.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      bytes_.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      bytes_.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      bytes_.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      bytes_.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    // Character by character, not pair by pair: the offsets must count wchar_t.
+    char32_t c = static_cast<char32_t>(text[i]);
+    if (!port::IsUnicodeScalar(c)) c = port::kReplacementChar;
+    char encoded[4];
+    bytes_.append(encoded, port::EncodeUtf8(c, encoded));
   }
   offsets_.push_back(static_cast<int>(bytes_.size()));
 }

@@ -300,7 +300,8 @@ HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES lpThreadAttributes, SIZE_T dwSt
 uintptr_t _beginthreadex(void* security, unsigned stack_size, unsigned (*start_address)(void*),
                          void* arglist, unsigned initflag, unsigned* thrdaddr);
 BOOL WINAPI GetExitCodeThread(HANDLE hThread, LPDWORD lpExitCode);
-// Process-unique ids, never 0; the same value CreateThread reported for the thread.
+// Process-unique ids, never 0; the same value CreateThread reported for the thread, and the id
+// its message queue, its windows (GetWindowThreadProcessId) and PostThreadMessageW know.
 DWORD WINAPI GetCurrentThreadId();
 void WINAPI Sleep(DWORD dwMilliseconds);
 

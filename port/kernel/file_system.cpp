@@ -9,6 +9,7 @@
 #include "port/include/kernel.h"
 #include "port/kernel/errno_map.h"
 #include "port/kernel/path_map.h"
+#include "port/kernel/utf8.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "port/kernel/handle_table.h"
-#include "port/kernel/path_map.h"
 #include "port/kernel/unique_fd.h"
+#include "port/kernel/utf8.h"
 #include "port/win32.h"
 
 namespace port {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "port/kernel/name_case.h"
+#include "port/kernel/utf8.h"
 
 namespace port {
 namespace {

@@ -32,8 +32,4 @@ class PathMap {
   static void Reset();
 };
 
-// UTF-8 <-> wchar_t; invalid sequences become U+FFFD.
-std::string ToUtf8(std::wstring_view text);
-std::wstring FromUtf8(std::string_view text);
-
 }  // namespace port

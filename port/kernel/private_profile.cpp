@@ -13,6 +13,7 @@
 #include "port/kernel/file_lock.h"
 #include "port/kernel/name_case.h"
 #include "port/kernel/path_map.h"
+#include "port/kernel/utf8.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "port/kernel/errno_map.h"
 #include "port/kernel/fd_object.h"
 #include "port/kernel/path_map.h"
+#include "port/kernel/utf8.h"
 #include "port/kernel/waitable.h"
 
 extern char** environ;

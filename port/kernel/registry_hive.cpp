@@ -5,7 +5,7 @@
 
 #include "port/include/kernel.h"
 #include "port/kernel/name_case.h"
-#include "port/kernel/path_map.h"
+#include "port/kernel/utf8.h"
 
 namespace port {
 namespace {

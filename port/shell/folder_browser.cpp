@@ -6,6 +6,7 @@
 
 #include "port/backend/journal.h"
 #include "port/kernel/path_map.h"
+#include "port/kernel/utf8.h"
 #include "port/shell/shell_execute_spawn.h"
 #include "port/win32.h"
 

@@ -5,6 +5,7 @@
 #include "port/include/kernel.h"
 #include "port/include/shell.h"
 #include "port/kernel/path_map.h"
+#include "port/kernel/utf8.h"
 
 namespace {
 

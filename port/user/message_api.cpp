@@ -174,7 +174,7 @@ LRESULT WINAPI DispatchMessageW(const MSG* msg) {
 }
 
 BOOL WINAPI PostMessageW(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (!hwnd) return PostThreadMessageW(port::user::CurrentThreadId(), message, wparam, lparam);
+  if (!hwnd) return PostThreadMessageW(GetCurrentThreadId(), message, wparam, lparam);
   if (hwnd == HWND_BROADCAST) {
     for (HWND h : WindowManager::Get().TopLevelsCopy()) PostMessageW(h, message, wparam, lparam);
     return TRUE;

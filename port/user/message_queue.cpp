@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,12 +66,9 @@ int MillisUntil(Clock::time_point deadline) {
 
 }  // namespace
 
-DWORD CurrentThreadId() {
-  thread_local DWORD id = static_cast<DWORD>(syscall(SYS_gettid));
-  return id;
-}
-
-MessageQueue::MessageQueue() : thread_id_(CurrentThreadId()) {
+// Queues are keyed by the kernel's thread id, so the id a program gets from GetCurrentThreadId
+// or CreateThread is the one PostThreadMessageW and GetWindowThreadProcessId know.
+MessageQueue::MessageQueue() : thread_id_(GetCurrentThreadId()) {
   event_fd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
@@ -92,7 +88,7 @@ std::shared_ptr<MessageQueue> MessageQueue::CurrentShared() {
 }
 
 std::shared_ptr<MessageQueue> MessageQueue::ForThread(DWORD thread_id) {
-  if (thread_id == CurrentThreadId()) return CurrentShared();
+  if (thread_id == GetCurrentThreadId()) return CurrentShared();
   std::lock_guard lock(g_registry_mu);
   auto it = g_registry.find(thread_id);
   return it == g_registry.end() ? nullptr : it->second.lock();

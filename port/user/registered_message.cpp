@@ -12,8 +12,8 @@
 #include <string>
 
 #include "port/kernel/name_case.h"
-#include "port/kernel/path_map.h"
 #include "port/kernel/unique_fd.h"
+#include "port/kernel/utf8.h"
 #include "port/win32.h"
 
 namespace {

@@ -93,8 +93,6 @@ inline RECT Offset(RECT r, POINT by) {
   return r;
 }
 
-DWORD CurrentThreadId();
-
 // Message helpers used across the files of this area.
 LRESULT Send(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 void ActivateWindow(HWND hwnd, int how);  // WA_ACTIVE / WA_CLICKACTIVE; null deactivates

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "port/win32.h"
 #include "ui/controls/container.h"
 #include "ui/core/dialog_builder.h"
@@ -75,7 +75,7 @@ class BuilderFixture : public ::testing::Test {
   // The texts of every message box shown so far.
   std::vector<std::wstring> MessageBoxes() const {
     std::vector<std::wstring> texts;
-    for (const auto& entry : port::backend::Harness::Journal()) {
+    for (const auto& entry : port::testing::Harness::Journal()) {
       if (entry.size() >= 3 && entry[0] == L"MessageBox") texts.push_back(entry[2]);
     }
     return texts;

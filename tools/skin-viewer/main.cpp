@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "port/backend/backend.h"
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "port/win32.h"
 #include "tools/skin-viewer/skin_viewer_wnd.h"
 #include "tools/skin-viewer/viewer_options.h"
@@ -148,7 +148,7 @@ bool Hover(CSkinViewerWnd& wnd, const std::wstring& name, bool headless, std::ws
   const LPARAM client = MAKELPARAM(pt.x, pt.y);
   ::ClientToScreen(wnd.GetHWND(), &pt);
   if (headless) {
-    port::backend::Harness::MouseMove(pt.x, pt.y);
+    port::testing::Harness::MouseMove(pt.x, pt.y);
   } else {
     ::SetCursorPos(pt.x, pt.y);
     ::PostMessageW(wnd.GetHWND(), WM_MOUSEMOVE, 0, client);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "port/backend/headless/png_writer.h"
+#include "port/testing/png_writer.h"
 
 namespace skin_viewer {
 
@@ -60,7 +60,7 @@ bool SaveClientPng(HWND hwnd, const std::string& path) {
   std::vector<uint32_t> pixels;
   int w = 0;
   int h = 0;
-  return CaptureClient(hwnd, &pixels, &w, &h) && port::backend::WritePng(path, pixels.data(), w, h);
+  return CaptureClient(hwnd, &pixels, &w, &h) && port::testing::WritePng(path, pixels.data(), w, h);
 }
 
 }  // namespace skin_viewer

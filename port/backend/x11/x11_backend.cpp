@@ -1,7 +1,5 @@
 #include "port/backend/x11/x11_backend.h"
 
-#include "port/gdi/text_utf8.h"
-
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
@@ -16,9 +14,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string>
 
+#include "port/kernel/utf8.h"
 #include "port/win32.h"
 
 namespace port::backend {
@@ -47,7 +45,7 @@ constexpr unsigned long kMotifDecorations = 2;
 
 std::string Utf8(const wchar_t* text) {
   if (text == nullptr) return {};
-  return gdi::TextUtf8(text, std::wcslen(text)).bytes();
+  return port::ToUtf8(text);
 }
 
 // X sizes are 16-bit; stay within what the window manager's backing store keeps.

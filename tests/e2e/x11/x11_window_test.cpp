@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "tests/port/x11/xvfb_server.h"
 #include "tools/x11-demo/demo_window.h"
 
@@ -165,7 +165,7 @@ class X11WindowTest : public ::testing::Test {
 
 // The same window drawn by the headless backend in this process.
 std::vector<uint32_t> HeadlessPicture() {
-  using port::backend::Harness;
+  using port::testing::Harness;
   HWND hwnd = demo::CreateDemoWindow(100, 80, nullptr);
   std::vector<uint32_t> pixels;
   int width = 0, height = 0;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "ui/host/application.h"
 #include "ui/host/paint_manager.h"
 #include "ui/host/window.h"
@@ -129,7 +129,7 @@ TEST_F(ApplicationTest, SecondProcessExitsAtOnceAndTheFirstHearsIt) {
   pid_t pid = 0;
   ASSERT_EQ(RunSecondInstance(name, &pid), 0);
   // The broadcast is sent: the second process waits until the first has handled it.
-  EXPECT_TRUE(port::backend::Harness::RunUntil([&] { return first.heard > 0; }, 10000));
+  EXPECT_TRUE(port::testing::Harness::RunUntil([&] { return first.heard > 0; }, 10000));
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "ui/host/paint_manager.h"
 #include "ui/host/window.h"
 
@@ -29,7 +29,7 @@ class HostWnd : public CWindowWnd {
 };
 
 inline void RunUntilIdle() {
-  ASSERT_TRUE(port::backend::Harness::RunUntilIdle(
+  ASSERT_TRUE(port::testing::Harness::RunUntilIdle(
       5000, [](MSG& msg) { return CPaintManagerUI::TranslateMessage(&msg); }));
 }
 
@@ -38,7 +38,7 @@ inline uint32_t WindowPixel(HWND hwnd, int x, int y) {
   std::vector<uint32_t> pixels;
   int width = 0;
   int height = 0;
-  if (!port::backend::Harness::WindowPixels(hwnd, &pixels, &width, &height)) return 0;
+  if (!port::testing::Harness::WindowPixels(hwnd, &pixels, &width, &height)) return 0;
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
   return pixels[static_cast<size_t>(y) * width + x];
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "tests/host/paint_manager/host_window.h"
 #include "ui/controls/control.h"
 #include "ui/controls/label.h"
@@ -17,7 +17,7 @@
 namespace Lattice {
 namespace {
 
-using port::backend::Harness;
+using port::testing::Harness;
 
 struct Seen {
   std::wstring name;

@@ -40,7 +40,7 @@ class ManagerServices : public ::testing::Test {
   static void SetUpTestSuite() { ::setenv("LATTICE_BACKEND", "headless", 1); }
 
   void SetUp() override {
-    ASSERT_NE(nullptr, port::backend::Harness::Backend());
+    ASSERT_NE(nullptr, port::testing::Harness::Backend());
     ASSERT_NE(nullptr, wnd.Create(NULL, L"services", WS_POPUP, 0, 0, 0, 200, 100));
     root = new CVerticalLayoutUI;
     timed = new TimedUI;
@@ -125,7 +125,7 @@ TEST_F(ManagerServices, NotificationsFromAnotherThreadReachListenersOnTheWindowT
     for (int i = 0; i < kCount; ++i) wnd.pm.SendNotify(timed, L"n", i, 0, true);
   });
   sender.join();
-  ASSERT_TRUE(port::backend::Harness::RunUntil(
+  ASSERT_TRUE(port::testing::Harness::RunUntil(
       [this] { return listener.seen.size() >= static_cast<size_t>(kCount); }));
   ASSERT_EQ(static_cast<size_t>(kCount), listener.seen.size());
   for (int i = 0; i < kCount; ++i) {

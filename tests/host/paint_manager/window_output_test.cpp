@@ -23,7 +23,7 @@ class WindowOutput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ::setenv("LATTICE_BACKEND", "headless", 1); }
 
-  void SetUp() override { ASSERT_NE(nullptr, port::backend::Harness::Backend()); }
+  void SetUp() override { ASSERT_NE(nullptr, port::testing::Harness::Backend()); }
 
   // A shown window at (x, y) whose whole client area is one colour.
   void Open(int x, int y, DWORD colour, bool layered = false) {

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "ui/host/paint_manager.h"
 #include "ui/host/window.h"
 
 namespace Lattice {
 namespace {
 
-using port::backend::Harness;
+using port::testing::Harness;
 
 // Two monitors side by side: the primary with a 40-pixel task bar at the bottom, a second one
 // to its right with a task bar at the top.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "port/kernel/utf8.h"
 #include "port/win32.h"
 
 namespace {
@@ -88,6 +89,31 @@ TEST(WideCharToMultiByte, EncodesJoinsPairsAndChecksCapacity) {
   BOOL used = FALSE;
   EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, word, -1, out, 32, nullptr, &used), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
+// The same codec behind the strings the platform layer converts itself (paths, profiles,
+// registry files, the journal).
+TEST(Utf8Strings, RoundTripAndReplaceWhatCannotBeConverted) {
+  struct Case {
+    const char* name;
+    std::wstring wide;
+    std::string utf8;
+    std::wstring back;
+  };
+  const Case cases[] = {
+      {"empty", L"", "", L""},
+      {"mixed widths", L"a\u00E9\u5FAE\U0001F600", "a\xC3\xA9\xE5\xBE\xAE\xF0\x9F\x98\x80",
+       L"a\u00E9\u5FAE\U0001F600"},
+      {"surrogate pair joined", std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)},
+       "\xF0\x9F\x98\x80", L"\U0001F600"},
+      {"lone surrogate", std::wstring{L'x', wchar_t(0xDC00)}, "x\xEF\xBF\xBD", L"x\uFFFD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(port::ToUtf8(c.wide), c.utf8);
+    EXPECT_EQ(port::FromUtf8(c.utf8), c.back);
+  }
+  EXPECT_EQ(port::FromUtf8("ok\xFF\xC3"), L"ok\uFFFD\uFFFD");
 }
 
 }  // namespace

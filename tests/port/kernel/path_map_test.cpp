@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "port/kernel/utf8.h"
 #include "port/win32.h"
 #include "temp_prefix.h"
 

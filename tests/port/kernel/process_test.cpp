@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "port/kernel/command_line.h"
+#include "port/kernel/utf8.h"
 #include "port/win32.h"
 #include "temp_prefix.h"
 

@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "port/backend/headless/harness.h"
 #include "port/backend/journal.h"
+#include "port/testing/harness.h"
 #include "port/win32.h"
 
 namespace {
 
-using port::backend::Harness;
+using port::testing::Harness;
 
 class MessageBoxTest : public ::testing::Test {
  protected:

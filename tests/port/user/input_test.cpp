@@ -8,7 +8,7 @@
 #include "port/backend/headless/headless_backend.h"
 #include "recorder.h"
 
-using port::backend::Harness;
+using port::testing::Harness;
 using port::backend::MouseButton;
 using test::CheckSequence;
 using test::Recorder;

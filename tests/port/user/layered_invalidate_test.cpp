@@ -2,11 +2,11 @@
 // program's own InvalidateRect still brings it a WM_PAINT (how a layered window redraws itself).
 #include <gtest/gtest.h>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "port/win32.h"
 #include "tests/port/gdi/canvas.h"
 
-using port::backend::Harness;
+using port::testing::Harness;
 
 namespace {
 

@@ -14,7 +14,7 @@ constexpr wchar_t kClass[] = L"SeqTestClass";
 class WmMessageSequence : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NE(port::backend::Harness::Backend(), nullptr);
+    ASSERT_NE(port::testing::Harness::Backend(), nullptr);
     test::RegisterRecordingClass(kClass);
     Recorder::Get().Clear();
   }
@@ -22,7 +22,7 @@ class WmMessageSequence : public ::testing::Test {
     for (HWND h : created_) {
       if (IsWindow(h)) DestroyWindow(h);
     }
-    port::backend::Harness::RunUntilIdle(2000);
+    port::testing::Harness::RunUntilIdle(2000);
   }
   HWND Make(DWORD style, DWORD ex = 0, HWND parent = nullptr, int x = 100, int y = 100) {
     HWND h = CreateWindowExW(ex, kClass, L"t", style, x, y, 300, 200, parent, nullptr, nullptr, nullptr);
@@ -52,7 +52,7 @@ TEST_F(WmMessageSequence, CreateVisiblePopupActivatesAndFocuses) {
   EXPECT_EQ(GetActiveWindow(), h);
   EXPECT_EQ(GetFocus(), h);
   EXPECT_TRUE(IsWindowVisible(h));
-  EXPECT_TRUE(port::backend::Harness::SurfaceVisible(h));
+  EXPECT_TRUE(port::testing::Harness::SurfaceVisible(h));
 }
 
 TEST_F(WmMessageSequence, CreateHiddenOverlappedAsksMinMaxAndGetsFrame) {
@@ -189,7 +189,7 @@ TEST_F(WmMessageSequence, SentMessagesRunAtOncePostedOnesWait) {
   SendMessageW(h, WM_APP + 2, 0, 0);
   ASSERT_EQ(Recorder::Get().seen.size(), 1u);
   EXPECT_EQ(Recorder::Get().seen[0].msg, WM_APP + 2u);
-  ASSERT_TRUE(port::backend::Harness::RunUntilIdle());
+  ASSERT_TRUE(port::testing::Harness::RunUntilIdle());
   CheckSequence({{WM_APP + 2}, {WM_APP + 1}}, {h}, "sent before posted");
 }
 
@@ -218,7 +218,7 @@ TEST_F(WmMessageSequence, MinimizeMaximizeRestore) {
   EXPECT_TRUE(IsIconic(h));
   EXPECT_FALSE(IsZoomed(h));
   EXPECT_NE(GetActiveWindow(), h);
-  EXPECT_FALSE(port::backend::Harness::SurfaceVisible(h));
+  EXPECT_FALSE(port::testing::Harness::SurfaceVisible(h));
 
   ShowWindow(h, SW_RESTORE);  // back to maximised, as it was before minimising
   EXPECT_TRUE(IsZoomed(h));
@@ -244,7 +244,7 @@ TEST_F(WmMessageSequence, CloseThroughSystemCommandDestroys) {
 namespace {
 
 TEST(WmQueue, PeekFiltersAndLeavesMessagesWhenAsked) {
-  ASSERT_NE(port::backend::Harness::Backend(), nullptr);
+  ASSERT_NE(port::testing::Harness::Backend(), nullptr);
   test::RegisterRecordingClass(L"QueuePeekClass");
   HWND a = CreateWindowExW(0, L"QueuePeekClass", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   HWND b = CreateWindowExW(0, L"QueuePeekClass", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
@@ -274,11 +274,11 @@ TEST(WmQueue, TimersRepeatUntilKilledAndCallTheirProcedure) {
   static int calls = 0;
   UINT_PTR id = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++calls; });
   ASSERT_NE(id, 0u);
-  EXPECT_TRUE(port::backend::Harness::RunUntil([] { return calls >= 3; }, 3000));
+  EXPECT_TRUE(port::testing::Harness::RunUntil([] { return calls >= 3; }, 3000));
   EXPECT_TRUE(KillTimer(nullptr, id));
   EXPECT_FALSE(KillTimer(nullptr, id));
   int after = calls;
-  port::backend::Harness::RunUntilIdle();
+  port::testing::Harness::RunUntilIdle();
   EXPECT_EQ(calls, after);
 }
 

@@ -5,7 +5,7 @@
 #include "recorder.h"
 #include "tests/port/gdi/canvas.h"
 
-using port::backend::Harness;
+using port::testing::Harness;
 using port::backend::HeadlessBackend;
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "port/win32.h"
 
 namespace test {

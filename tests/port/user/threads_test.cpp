@@ -113,7 +113,7 @@ TEST(WmThreads, SendFromAnotherThreadRunsOnTheOwnerAndServesSendsMeanwhile) {
     done = true;
     PostMessageW(target, WM_NULL, 0, 0);  // wake the owner's loop
   });
-  ASSERT_TRUE(port::backend::Harness::RunUntil([&] { return done.load(); }, 10000));
+  ASSERT_TRUE(port::testing::Harness::RunUntil([&] { return done.load(); }, 10000));
   sender.join();
   EXPECT_EQ(ran_on, owner);
   EXPECT_TRUE(nested_ok.load());
@@ -124,7 +124,7 @@ TEST(WmThreads, SendFromAnotherThreadRunsOnTheOwnerAndServesSendsMeanwhile) {
     EXPECT_EQ(SendMessageTimeoutW(target, WM_APP + 7, 0, 0, SMTO_NORMAL, 50, &r), 0);
   });
   lazy.join();
-  port::backend::Harness::RunUntilIdle();  // the late message is still delivered, harmlessly
+  port::testing::Harness::RunUntilIdle();  // the late message is still delivered, harmlessly
   DestroyWindow(target);
   DestroyWindow(h);
 }

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "port/backend/headless/harness.h"
 #include "port/backend/journal.h"
+#include "port/testing/harness.h"
 #include "recorder.h"
 
-using port::backend::Harness;
+using port::testing::Harness;
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-namespace port::backend {
+namespace port::testing {
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height);
 
-}  // namespace port::backend
+}  // namespace port::testing

@@ -1,4 +1,4 @@
-#include "port/backend/headless/png_writer.h"
+#include "port/testing/png_writer.h"
 
 #include <cairo.h>
 
@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace port::backend {
+namespace port::testing {
 
 bool WritePng(const std::string& path, const uint32_t* pixels, int width, int height) {
   if (!pixels || width <= 0 || height <= 0) return false;
@@ -24,4 +24,4 @@ bool WritePng(const std::string& path, const uint32_t* pixels, int width, int he
   return cairo_surface_write_to_png(surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-}  // namespace port::backend
+}  // namespace port::testing

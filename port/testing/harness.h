@@ -1,7 +1,8 @@
 // Test harness for the headless backend: injects input at screen coordinates, runs the calling
 // thread's message loop until it is idle, takes snapshots and reads the journal.
 //
-// Use it from the thread that owns the windows under test. Every run has a deadline.
+// Use it from the thread that owns the windows under test. Every run has a deadline. It is built
+// for tests, benchmarks and developer tools (library port_testing), never into the product.
 #pragma once
 
 #include <functional>
@@ -12,23 +13,25 @@
 #include "port/win32.h"
 
 namespace port::backend {
-
 class HeadlessBackend;
+}  // namespace port::backend
+
+namespace port::testing {
 
 class Harness {
  public:
   // The headless backend in use, installing it if no window exists yet and another backend was
   // chosen. Null if another backend is already serving windows.
-  static HeadlessBackend* Backend();
+  static backend::HeadlessBackend* Backend();
 
   // Monitors of the virtual screen, primary first (before windows are created).
-  static void SetScreens(const std::vector<Screen>& screens);
+  static void SetScreens(const std::vector<backend::Screen>& screens);
 
   // Input. Times on events advance with the real clock plus AdvanceClock offsets.
   static void MouseMove(int x, int y);
-  static void MouseDown(int x, int y, MouseButton button = MouseButton::kLeft);
-  static void MouseUp(int x, int y, MouseButton button = MouseButton::kLeft);
-  static void Click(int x, int y, MouseButton button = MouseButton::kLeft);
+  static void MouseDown(int x, int y, backend::MouseButton button = backend::MouseButton::kLeft);
+  static void MouseUp(int x, int y, backend::MouseButton button = backend::MouseButton::kLeft);
+  static void Click(int x, int y, backend::MouseButton button = backend::MouseButton::kLeft);
   static void Wheel(int x, int y, int delta);
   static void MouseLeave();
   static void KeyDown(UINT vk, wchar_t ch = 0);
@@ -65,4 +68,4 @@ class Harness {
   static std::vector<std::vector<std::wstring>> Journal();
 };
 
-}  // namespace port::backend
+}  // namespace port::testing

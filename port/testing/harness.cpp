@@ -1,4 +1,4 @@
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 
 #include <atomic>
 #include <chrono>
@@ -6,10 +6,15 @@
 #include <cstdlib>
 
 #include "port/backend/headless/headless_backend.h"
-#include "port/backend/headless/png_writer.h"
 #include "port/backend/journal.h"
+#include "port/testing/png_writer.h"
 
-namespace port::backend {
+namespace port::testing {
+
+using backend::Event;
+using backend::EventType;
+using backend::HeadlessBackend;
+using backend::MouseButton;
 
 namespace {
 
@@ -33,14 +38,14 @@ Event Mouse(EventType type, int x, int y, MouseButton button) {
 }  // namespace
 
 HeadlessBackend* Harness::Backend() {
-  auto* b = dynamic_cast<HeadlessBackend*>(&Current());
+  auto* b = dynamic_cast<HeadlessBackend*>(&backend::Current());
   if (b) return b;
   // NOTE: only safe before any window exists; tests call this first.
-  Install(CreateHeadlessBackend());
-  return dynamic_cast<HeadlessBackend*>(&Current());
+  backend::Install(backend::CreateHeadlessBackend());
+  return dynamic_cast<HeadlessBackend*>(&backend::Current());
 }
 
-void Harness::SetScreens(const std::vector<Screen>& screens) {
+void Harness::SetScreens(const std::vector<backend::Screen>& screens) {
   if (auto* b = Backend()) b->SetScreens(screens);
 }
 
@@ -200,7 +205,7 @@ HWND Harness::ActiveSurface() {
 std::vector<std::vector<std::wstring>> Harness::Journal() {
   const char* path = std::getenv("LATTICE_JOURNAL");
   if (!path || !*path) return {};
-  return ReadJournal(path);
+  return backend::ReadJournal(path);
 }
 
-}  // namespace port::backend
+}  // namespace port::testing
