@@ -4,8 +4,13 @@
 #include <chrono>
 #include <optional>
 
+#include "app/curl_library.h"
 #include "app/download_address.h"
+#include "app/install_attempt.h"
+#include "app/operation_reporter.h"
 #include "app/settings_file.h"
+#include "app/thread_group.h"
+#include "app/view_link.h"
 
 InstallJob::InstallJob(InstallView* view, const JobLimits& limits)
     : m_pView(view),
@@ -27,6 +32,14 @@ InstallJob::~InstallJob() {
 void InstallJob::ResolveDownloadAddress() { QueryDownloadAddresses(m_szOnlineUrl, m_szOfflineUrl, m_limits); }
 
 std::wstring InstallJob::GetSettingsFilePath() const { return SettingsFilePath(); }
+
+void InstallJob::StartReportThread() { m_reporter->StartReportThread(); }
+
+void InstallJob::SetOperationCode(int code) { m_reporter->SetOperationCode(code); }
+
+int InstallJob::GetOperationCode() const { return m_reporter->GetOperationCode(); }
+
+bool InstallJob::WaitForThreads(unsigned timeoutMs) { return m_threads->WaitIdle(timeoutMs); }
 
 void InstallJob::WritePlatformEntry() {
   // FIXME: a failed write is only worth a log line (the product starts without the entry); log

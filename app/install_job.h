@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "app/curl_library.h"
-#include "app/install_attempt.h"
 #include "app/install_view.h"
 #include "app/job_limits.h"
-#include "app/operation_reporter.h"
 #include "app/product.h"
-#include "app/thread_group.h"
-#include "app/view_link.h"
+
+class CurlLibrary;
+class InstallAttempt;
+class OperationReporter;
+class ThreadGroup;
+class ViewLink;
 
 class InstallJob {
  public:
@@ -37,10 +38,10 @@ class InstallJob {
   // On the view's thread: starts one attempt on a worker thread.
   void StartInstallThread();
   // Starts a thread that reports the current operation code.
-  void StartReportThread() { m_reporter->StartReportThread(); }
+  void StartReportThread();
 
-  void SetOperationCode(int code) { m_reporter->SetOperationCode(code); }
-  int GetOperationCode() const { return m_reporter->GetOperationCode(); }
+  void SetOperationCode(int code);
+  int GetOperationCode() const;
 
   static const wchar_t* GetSoftType() { return kSoftType; }
   // The settings file "Configures.ini" on the system drive; its folder is created on the way.
@@ -53,7 +54,7 @@ class InstallJob {
 
   // Waits until no worker or report thread of this job runs, at most timeoutMs. True when none
   // is left.
-  bool WaitForThreads(unsigned timeoutMs) { return m_threads->WaitIdle(timeoutMs); }
+  bool WaitForThreads(unsigned timeoutMs);
   // The same threads, for an owner that waits for them after the job is gone.
   std::shared_ptr<ThreadGroup> Threads() const { return m_threads; }
 

@@ -7,10 +7,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <memory>
 
 #include "app/install_job.h"
+#include "app/thread_group.h"
 #include "job_fixture.h"
 #include "sim_environment.h"
 
