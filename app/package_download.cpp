@@ -13,6 +13,7 @@ int DownloadPercent(double total, double now) {
 
 int DownloadProgress(void* clientp, double dltotal, double dlnow, double, double) {
   auto* link = static_cast<ViewLink*>(clientp);
+  if (!link) return 0;
   if (link->IsCut()) return 1;
   const int percent = DownloadPercent(dltotal, dlnow);
   if (percent >= 0) link->ShowProgress(percent);

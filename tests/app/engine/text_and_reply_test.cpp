@@ -12,6 +12,7 @@
 #include "app/product.h"
 #include "app/text_conversion.h"
 #include "app/usage_report.h"
+#include "app/view_link.h"
 
 TEST(Conversion, Utf8ToWideCutsAtCapacityWithoutSplittingCharacters) {
   struct Case {
@@ -199,6 +200,25 @@ TEST(DownloadProgress, PercentOfNinety) {
   const std::vector<Case> cases = {{100, 45, 40}, {100, 100, 90}, {100, 0, 0},     {0, 50, -1},
                                    {-1, 5, -1},   {3, 1, 30},     {1e9, 1e9 - 1, 89}};
   for (const auto& c : cases) EXPECT_EQ(DownloadPercent(c.total, c.now), c.percent) << c.total << " " << c.now;
+}
+
+// The transfer's progress callback shows known percentages and aborts once the job has gone.
+TEST(DownloadProgress, ShowsPercentagesUntilTheLinkIsCut) {
+  class Recorder : public InstallView {
+   public:
+    void ShowProgress(int percent) override { shown.push_back(percent); }
+    void ShowResultPage(bool) override {}
+    bool GetInstallDirText(std::wstring&) override { return false; }
+    std::vector<int> shown;
+  } view;
+  ViewLink link(&view);
+  EXPECT_EQ(DownloadProgress(&link, 0, 0, 0, 0), 0);
+  EXPECT_EQ(DownloadProgress(&link, 100, 45, 0, 0), 0);
+  EXPECT_EQ(view.shown, std::vector<int>{40}) << "nothing is shown while the size is unknown";
+  link.Cut();
+  EXPECT_NE(DownloadProgress(&link, 100, 50, 0, 0), 0);
+  EXPECT_NE(DownloadProgress(&link, 0, 0, 0, 0), 0) << "a stalled transfer is aborted as well";
+  EXPECT_EQ(view.shown, std::vector<int>{40});
 }
 
 TEST(Limits, TestOverridesParseOrChangeNothing) {
