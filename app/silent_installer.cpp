@@ -5,7 +5,8 @@
 #include <string>
 #include <thread>
 
-#include "app/download_address.h"
+#include "app/product.h"
+#include "app/text_conversion.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <mutex>
 
 #include "app/service_hosts.h"
 
@@ -43,10 +42,10 @@ std::string BuildBundle() {
 }  // namespace
 
 const std::string& TlsTrust::Bundle() {
-  static std::once_flag once;
-  static std::string bundle;
-  std::call_once(once, [] { bundle = BuildBundle(); });
-  return bundle;
+  // NOTE: never freed: the library reads the blob in place, also in a request still running
+  // while the process ends.
+  static const std::string* const bundle = new std::string(BuildBundle());
+  return *bundle;
 }
 
 void TlsTrust::Apply(CURL* handle) {
@@ -55,6 +54,6 @@ void TlsTrust::Apply(CURL* handle) {
   curl_blob blob{};
   blob.data = const_cast<char*>(bundle.data());
   blob.len = bundle.size();
-  blob.flags = CURL_BLOB_NOCOPY;  // the bundle lives for the whole process
+  blob.flags = CURL_BLOB_NOCOPY;  // the bundle is never freed
   curl_easy_setopt(handle, CURLOPT_CAINFO_BLOB, &blob);
 }

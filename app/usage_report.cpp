@@ -1,12 +1,12 @@
 #include "app/usage_report.h"
 
-#include <curl/curl.h>
-
 #include <cwchar>
+#include <string_view>
 
-#include "app/download_address.h"
-#include "app/install_job.h"
+#include "app/http_request.h"
+#include "app/product.h"
 #include "app/service_hosts.h"
+#include "app/text_conversion.h"
 
 namespace {
 
@@ -71,27 +71,23 @@ std::string BuildReportBody(int code, const std::string& ipText) {
   }
   wchar_t prefix[kAddressChars];
   std::swprintf(prefix, kAddressChars, L"{\"softType\":\"%ls\",\"operateType\":\"%ls\",\"ip\":",
-                InstallJob::GetSoftType(), operation);
+                kSoftType, operation);
   char utf8[kAddressChars];
   WideToUtf8(prefix, utf8, sizeof utf8);
   return std::string(utf8) + ipText + "}";
 }
 
-void ReportOperation(int code) {
-  const NetworkLimits limits = ServiceHosts::Limits();
+void ReportOperation(int code, const JobLimits& limits) {
   std::string reply;
   const CURLcode lookup = FetchReply("http://" + ServiceHosts::Get().IpHost() + "/ipJson.jsp?json=true", limits, reply);
   const std::string ipText = ExtractIpText(lookup == CURLE_OK, reply);
 
-  CURL* handle = curl_easy_init();
-  if (!handle) return;
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  SetRequestOptions(handle, "POST", "https://" + ServiceHosts::Get().WebHost() + "/client/userOperating", limits);
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+  HttpRequest request("POST", "https://" + ServiceHosts::Get().WebHost() + "/client/userOperating");
+  if (!request.Valid()) return;
+  request.LimitDuration(limits);
+  request.AddHeader("Content-Type: application/json");
   const std::string body = BuildReportBody(code, ipText);
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, DiscardReply);
-  curl_easy_perform(handle);
-  curl_easy_cleanup(handle);
-  curl_slist_free_all(headers);
+  curl_easy_setopt(request.Handle(), CURLOPT_POSTFIELDS, body.c_str());
+  curl_easy_setopt(request.Handle(), CURLOPT_WRITEFUNCTION, DiscardReply);
+  request.Perform();
 }

@@ -1,9 +1,10 @@
 // vexla-setup-cli: the install job driven from a console instead of the window.
 //
-//   vexla-setup-cli [--dir TEXT | --no-dir-field]
+//   vexla-setup-cli [--dir TEXT | --no-dir-field] [--test-limits LIMITS]
 //
 // Prints "online-url", "offline-url", "progress <n>" when the percentage changes and finally
-// "page finished" (exit 0) or "page failed" (exit 1).
+// "page finished" (exit 0) or "page failed" (exit 1). LIMITS shortens the job's time limits for
+// tests ("lowspeed=2,installer=2000"; see ParseJobLimits).
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -13,14 +14,14 @@
 #include <mutex>
 #include <string>
 
-#include "app/download_address.h"
 #include "app/install_job.h"
+#include "app/job_limits.h"
+#include "app/text_conversion.h"
 
 namespace {
 
 // The markup's initial text of the install-directory field.
 constexpr const wchar_t* kInitialDirText = L"C:\\Program Files (x86)\\mervox\\Vexla for iOS";
-constexpr unsigned kReportWaitMs = 10000;
 
 // Requests from the worker, carried out on the main thread in the order they were made.
 class ConsoleView : public InstallView {
@@ -87,7 +88,7 @@ class ConsoleView : public InstallView {
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: vexla-setup-cli [--dir TEXT | --no-dir-field]\n");
+  std::fprintf(stderr, "usage: vexla-setup-cli [--dir TEXT | --no-dir-field] [--test-limits LIMITS]\n");
   return 2;
 }
 
@@ -103,31 +104,32 @@ int main(int argc, char** argv) {
   bool hasDirField = true;
   std::wstring dirText = kInitialDirText;
   bool dirGiven = false;
+  JobLimits limits;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc && hasDirField) {
       dirText = FromUtf8(argv[++i]);
       dirGiven = true;
     } else if (std::strcmp(argv[i], "--no-dir-field") == 0 && !dirGiven) {
       hasDirField = false;
+    } else if (std::strcmp(argv[i], "--test-limits") == 0 && i + 1 < argc && ParseJobLimits(argv[i + 1], limits)) {
+      ++i;
     } else {
       return Usage();
     }
   }
 
   ConsoleView view(hasDirField, dirText);
-  InstallJob job(&view);
+  InstallJob job(&view, limits);
   std::printf("online-url %s\n", WideToUtf8(job.GetOnlineUrl()).c_str());
   std::printf("offline-url %s\n", WideToUtf8(job.GetOfflineUrl()).c_str());
   std::fflush(stdout);
 
   job.StartInstallThread();
   const bool finished = view.RunUntilResultPage();
-  // The worker starts the outcome report around the page request; give it time to be sent.
-  const int code = finished ? 0 : 1;
-  if (!job.WaitForThreads(kReportWaitMs)) {
-    // A thread still uses the job and the transfer library: end without tearing them down.
-    std::fflush(stdout);
-    std::_Exit(code);
+  // The worker starts the outcome report around the page request. Every request of a report is
+  // bounded, so the wait lets it be sent; the process then ends with no thread of the job left.
+  if (!job.WaitForThreads(limits.ReportBoundMs())) {
+    std::fprintf(stderr, "vexla-setup-cli: the outcome report did not end within its limits\n");
   }
-  return code;
+  return finished ? 0 : 1;
 }

@@ -92,6 +92,7 @@ TEST_F(Cli, FailedAttempts) {
     std::vector<std::pair<std::string, std::string>> sim;
     EnvMap env;
     const char* operation;
+    std::vector<std::string> args = {};
   };
   const std::vector<Case> cases = {
       {"HTTP 404 saves an error page that does not run", {{"package-status", "404"}}, {}, "INSTALL_DOWNLOADSUC"},
@@ -105,18 +106,18 @@ TEST_F(Cli, FailedAttempts) {
          R"({"state":0,"data":{"onlineUrl":"https://{selfsigned}/down/down?path=VEXLA_Online.exe","offlineUrl":"x"}})"}},
        {}, "INSTALL_DOWNLOADFAIL"},
       {"body stalls after connecting",
-       {{"package-stall-after", "20000"}, {"stall-limit", "15"}},
-       {{"VEXLA_TEST_LIMITS", "lowspeed=2"}}, "INSTALL_DOWNLOADFAIL"},
+       {{"package-stall-after", "20000"}, {"stall-limit", "15"}}, {}, "INSTALL_DOWNLOADFAIL",
+       {"--test-limits", "lowspeed=2"}},
       {"installer exits non-zero", {}, {{"VEXLA_SAMPLE_BEHAVIOUR", "exit=2"}}, "INSTALL_DOWNLOADSUC"},
-      {"installer never ends", {}, {{"VEXLA_SAMPLE_BEHAVIOUR", "hang"}, {"VEXLA_TEST_LIMITS", "installer=2000"}},
-       "INSTALL_DOWNLOADSUC"},
+      {"installer never ends", {}, {{"VEXLA_SAMPLE_BEHAVIOUR", "hang"}}, "INSTALL_DOWNLOADSUC",
+       {"--test-limits", "installer=2000"}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(Sim().Reset());
     Sim().ClearReports();
     m_prefix = testsupport::MakeTempDir("cli");
     for (const auto& [k, v] : c.sim) ASSERT_TRUE(Sim().Set(k, v)) << k;
-    const auto r = RunCli({}, c.env);
+    const auto r = RunCli(c.args, c.env);
     ASSERT_FALSE(r.timedOut) << c.name;
     EXPECT_EQ(r.exitCode, 1) << c.name << "\n" << r.out << r.err;
     const auto lines = testsupport::Lines(r.out);
@@ -190,7 +191,8 @@ TEST_F(Cli, AddressHostWithUntrustedCertificateGivesTheFallbacks) {
 
 TEST_F(Cli, RejectsUnknownArguments) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--bogus"}, {"--dir"}, {"--dir", "D:\\x", "--no-dir-field"}}) {
+       {std::vector<std::string>{"--bogus"}, {"--dir"}, {"--dir", "D:\\x", "--no-dir-field"}, {"--test-limits"},
+        {"--test-limits", "lowspeed=2,bogus=1"}}) {
     const auto r = RunCli(args);
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.out.empty());

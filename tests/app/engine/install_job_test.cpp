@@ -4,8 +4,7 @@
 #include <stdlib.h>
 
 #include "app/install_job.h"
-#include "app/download_address.h"
-#include "app/service_hosts.h"
+#include "app/text_conversion.h"
 #include "job_fixture.h"
 #include "sim_environment.h"
 
@@ -20,7 +19,6 @@ class InstallAttempt : public testing::Test {
     ASSERT_TRUE(Sim().Reset());
     Sim().ClearReports();
     unsetenv("VEXLA_SAMPLE_BEHAVIOUR");
-    ServiceHosts::SetLimitsForTesting(NetworkLimits{});
   }
   void TearDown() override {
     unsetenv("VEXLA_SAMPLE_BEHAVIOUR");

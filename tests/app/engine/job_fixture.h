@@ -1,5 +1,6 @@
 // A view for driving the install job in-process: requests are queued as the window would post
-// them and the test waits for the result page with a deadline.
+// them and the test waits for the result page or a percentage with a deadline. Once told that its
+// job is gone it counts every request that still arrives: there must be none.
 #pragma once
 
 #include <chrono>
@@ -18,13 +19,18 @@ class QueueView : public InstallView {
   explicit QueueView(std::optional<std::wstring> dirText = std::nullopt) : m_dirText(std::move(dirText)) {}
 
   void ShowProgress(int percent) override {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_progress.push_back(percent);
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_progress.push_back(percent);
+      if (m_jobGone) ++m_lateRequests;
+    }
+    m_changed.notify_all();
   }
   void ShowResultPage(bool finished) override {
     {
       std::lock_guard<std::mutex> lock(m_mutex);
       m_page = finished;
+      if (m_jobGone) ++m_lateRequests;
     }
     m_changed.notify_all();
   }
@@ -46,6 +52,20 @@ class QueueView : public InstallView {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_progress;
   }
+  // True once a percentage of at least percent was shown, false at the deadline.
+  bool WaitForProgress(int percent, std::chrono::seconds deadline = std::chrono::seconds(90)) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, deadline, [&] { return !m_progress.empty() && m_progress.back() >= percent; });
+  }
+
+  void MarkJobGone() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_jobGone = true;
+  }
+  int LateRequests() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lateRequests;
+  }
 
  private:
   std::optional<std::wstring> m_dirText;
@@ -53,6 +73,8 @@ class QueueView : public InstallView {
   std::condition_variable m_changed;
   std::optional<bool> m_page;
   std::vector<int> m_progress;
+  bool m_jobGone = false;
+  int m_lateRequests = 0;
 };
 
 // Reads a string value of HKLM\Software\mervox\Vexla for iOS; nothing when the key or value is missing.

@@ -7,7 +7,8 @@
 #pragma GCC diagnostic pop
 
 #include "app/download_address.h"
-#include "app/service_hosts.h"
+#include "app/job_limits.h"
+#include "app/product.h"
 #include "app/usage_report.h"
 #include "sim_environment.h"
 
@@ -20,12 +21,8 @@ class Network : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(Sim().Reset());
     Sim().ClearReports();
-    ServiceHosts::SetLimitsForTesting(NetworkLimits{});
   }
-  void TearDown() override {
-    Sim().Reset();
-    ServiceHosts::SetLimitsForTesting(NetworkLimits{});
-  }
+  void TearDown() override { Sim().Reset(); }
   static testsupport::VendorSimProcess& Sim() { return SimEnvironment::Sim(); }
   static std::wstring Wide(const std::string& s) { return std::wstring(s.begin(), s.end()); }
   static std::wstring ServiceOnline() {
@@ -33,12 +30,12 @@ class Network : public testing::Test {
   }
   // Short limits so a stalled request ends in seconds; the sim holds stalls longer than that
   // and then answers normally, so a request without a limit would get the good answer.
-  static void UseShortLimits() {
-    NetworkLimits limits;
+  static JobLimits ShortLimits() {
+    JobLimits limits;
     limits.requestConnectSeconds = 2;
     limits.requestTotalSeconds = 2;
-    ServiceHosts::SetLimitsForTesting(limits);
-    ASSERT_TRUE(Sim().Set("stall-limit", "8"));
+    EXPECT_TRUE(Sim().Set("stall-limit", "8"));
+    return limits;
   }
   static bool IsJson(const std::string& text) {
     Json::CharReaderBuilder builder;
@@ -84,10 +81,10 @@ TEST_F(Network, AddressQueryUsesTheServiceOrFallsBackForBoth) {
 }
 
 TEST_F(Network, AddressQueryGivesUpOnAStalledService) {
-  UseShortLimits();
+  const JobLimits limits = ShortLimits();
   ASSERT_TRUE(Sim().Set("address-mode", "stall"));
   wchar_t online[kAddressChars] = {}, offline[kAddressChars] = {};
-  EXPECT_FALSE(QueryDownloadAddresses(online, offline));
+  EXPECT_FALSE(QueryDownloadAddresses(online, offline, limits));
   EXPECT_EQ(std::wstring(online), FallbackOnlineUrl());
 }
 
@@ -135,10 +132,10 @@ TEST_F(Network, ReportBodyIsValidJsonWhateverTheLookupAnswers) {
 }
 
 TEST_F(Network, StalledLookupAndReportAreBounded) {
-  UseShortLimits();
+  const JobLimits limits = ShortLimits();
   ASSERT_TRUE(Sim().Set("ip-mode", "stall"));
   ASSERT_TRUE(Sim().Set("ip-reply", R"({"ip":"198.51.100.9","x":1})"));
-  ReportOperation(0);
+  ReportOperation(0, limits);
   auto reports = Sim().Reports();
   ASSERT_EQ(reports.size(), 1u);
   // The lookup was given up, so the fallback went out; an unbounded lookup would have waited for

@@ -6,9 +6,13 @@
 #include <vector>
 
 #include "app/download_address.h"
+#include "app/http_request.h"
+#include "app/job_limits.h"
 #include "app/package_download.h"
-#include "app/service_hosts.h"
+#include "app/product.h"
+#include "app/text_conversion.h"
 #include "app/usage_report.h"
+#include "app/view_link.h"
 
 TEST(Conversion, Utf8ToWideCutsAtCapacityWithoutSplittingCharacters) {
   struct Case {
@@ -23,7 +27,9 @@ TEST(Conversion, Utf8ToWideCutsAtCapacityWithoutSplittingCharacters) {
       {"\xE4\xB8\xAD\xE6\x96\x87", 2, L"\u4E2D"},
       {"x\xF0\x9F\x98\x80", 10, L"x\U0001F600"},
       {"bad\xFFz", 10, L"bad\uFFFDz"},
-      {"trunc\xE4\xB8", 20, L"trunc\uFFFD\uFFFD"},
+      // A truncated sequence is one invalid character, as the platform's converter counts it.
+      {"trunc\xE4\xB8", 20, L"trunc\uFFFD"},
+      {"over\xC0\xAFlong", 20, L"over\uFFFD\uFFFDlong"},
       {"", 4, L""},
   };
   for (const auto& c : cases) {
@@ -43,6 +49,25 @@ TEST(Conversion, WideToUtf8NeverSplitsASequence) {
   EXPECT_EQ(WideToUtf8(L"a\u00E9\u00E9", buf, sizeof buf), 3u);
   EXPECT_STREQ(buf, "a\xC3\xA9");
   EXPECT_EQ(WideToUtf8(L"VEXLA \u4E2D\U0001F600"), "VEXLA \xE4\xB8\xAD\xF0\x9F\x98\x80");
+}
+
+TEST(Conversion, Utf8ValidityFollowsTheStrictConverter) {
+  struct Case {
+    std::string text;
+    bool valid;
+  };
+  const std::vector<Case> cases = {
+      {"", true},
+      {"plain", true},
+      {"\xE4\xB8\xAD\xF0\x9F\x98\x80", true},
+      {"\xEF\xBF\xBD", true},            // U+FFFD written out is a character like any other
+      {"a\xFFz", false},
+      {"\xC0\xAF", false},                // overlong "/"
+      {"\xED\xA0\x80", false},           // a surrogate
+      {"cut\xE4\xB8", false},
+      {std::string("nul\0inside", 10), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.text), c.valid) << c.text;
 }
 
 TEST(Conversion, CopyBoundedTruncatesSilently) {
@@ -177,17 +202,37 @@ TEST(DownloadProgress, PercentOfNinety) {
   for (const auto& c : cases) EXPECT_EQ(DownloadPercent(c.total, c.now), c.percent) << c.total << " " << c.now;
 }
 
+// The transfer's progress callback shows known percentages and aborts once the job has gone.
+TEST(DownloadProgress, ShowsPercentagesUntilTheLinkIsCut) {
+  class Recorder : public InstallView {
+   public:
+    void ShowProgress(int percent) override { shown.push_back(percent); }
+    void ShowResultPage(bool) override {}
+    bool GetInstallDirText(std::wstring&) override { return false; }
+    std::vector<int> shown;
+  } view;
+  ViewLink link(&view);
+  EXPECT_EQ(DownloadProgress(&link, 0, 0, 0, 0), 0);
+  EXPECT_EQ(DownloadProgress(&link, 100, 45, 0, 0), 0);
+  EXPECT_EQ(view.shown, std::vector<int>{40}) << "nothing is shown while the size is unknown";
+  link.Cut();
+  EXPECT_NE(DownloadProgress(&link, 100, 50, 0, 0), 0);
+  EXPECT_NE(DownloadProgress(&link, 0, 0, 0, 0), 0) << "a stalled transfer is aborted as well";
+  EXPECT_EQ(view.shown, std::vector<int>{40});
+}
+
 TEST(Limits, TestOverridesParseOrChangeNothing) {
-  NetworkLimits limits;
-  ASSERT_TRUE(ServiceHosts::ParseLimits("lowspeed=3,installer=2000,total=4,connect=2,download-connect=5", limits));
+  JobLimits limits;
+  ASSERT_TRUE(ParseJobLimits("lowspeed=3,installer=2000,total=4,connect=2,download-connect=5,stop-wait=7", limits));
   EXPECT_EQ(limits.downloadLowSpeedSeconds, 3);
   EXPECT_EQ(limits.installerTimeoutMs, 2000u);
   EXPECT_EQ(limits.requestTotalSeconds, 4);
   EXPECT_EQ(limits.requestConnectSeconds, 2);
   EXPECT_EQ(limits.downloadConnectSeconds, 5);
-  NetworkLimits untouched;
-  EXPECT_FALSE(ServiceHosts::ParseLimits("lowspeed=3,bogus=1", untouched));
-  EXPECT_FALSE(ServiceHosts::ParseLimits("lowspeed=x", untouched));
+  EXPECT_EQ(limits.stopWaitMs, 7u);
+  JobLimits untouched;
+  EXPECT_FALSE(ParseJobLimits("lowspeed=3,bogus=1", untouched));
+  EXPECT_FALSE(ParseJobLimits("lowspeed=x", untouched));
   EXPECT_EQ(untouched.downloadLowSpeedSeconds, 60);
   EXPECT_EQ(untouched.installerTimeoutMs, 180000u);
 }

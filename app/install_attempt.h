@@ -1,0 +1,68 @@
+// One install attempt, run on a worker thread: the package folder, the download, the install
+// directory, the silent installer run, the settings and registry record, the result page and the
+// outcome report. It owns what the worker uses (buffers, the transfer handle and the package
+// file, its hold on the view link) and is shared (std::shared_ptr) by the worker and the job
+// while both live, so a worker that outlasts its job touches nothing the job freed.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "app/curl_library.h"
+#include "app/job_limits.h"
+#include "app/operation_reporter.h"
+#include "app/package_download.h"
+#include "app/product.h"
+#include "app/view_link.h"
+
+class InstallAttempt {
+ public:
+  // dirText is the view's install-directory text, if it has that field.
+  InstallAttempt(const wchar_t* onlineUrl, std::optional<std::wstring> dirText, const JobLimits& limits,
+                 std::shared_ptr<ViewLink> view, std::shared_ptr<OperationReporter> reporter,
+                 std::shared_ptr<CurlLibrary> curl);
+
+  InstallAttempt(const InstallAttempt&) = delete;
+  InstallAttempt& operator=(const InstallAttempt&) = delete;
+
+  // The attempt, on the worker thread. Once the view link is cut the transfer is aborted and the
+  // attempt ends without recording, reporting or showing anything more.
+  void Run();
+
+  // Waits until Run has returned, at most until the deadline; true when it has.
+  bool WaitFinished(std::chrono::steady_clock::time_point deadline);
+  bool IsFinished() const;
+
+  // The install directory, with its trailing backslash; valid once the finished page was requested.
+  const wchar_t* GetInstallDir() const { return m_szInstallDir; }
+
+ private:
+  void RunSteps();
+  // Downloads the package; true when the transfer succeeded and left the file.
+  bool Download(const std::wstring& packagePath);
+  // The directory text with the product folder added when it lacks it, else the default.
+  void ChooseInstallDir();
+  // A completed installer run: settings entry, finished page, registry record, report.
+  void RecordCompletedRun();
+  void Fail(int outcome);
+  bool Stopped() const { return m_view->IsCut(); }
+
+  wchar_t m_szPackageDir[kPathChars] = {};
+  wchar_t m_szInstallDir[kPathChars] = {};
+  wchar_t m_szOnlineUrl[kAddressChars] = {};
+  // Made and released by Download; kept here so the attempt owns the handle and the file.
+  std::unique_ptr<PackageDownload> m_pDownload;
+  const std::optional<std::wstring> m_dirText;
+  const JobLimits m_limits;
+  const std::shared_ptr<ViewLink> m_view;
+  const std::shared_ptr<OperationReporter> m_reporter;
+  const std::shared_ptr<CurlLibrary> m_curl;
+
+  mutable std::mutex m_mutex;
+  std::condition_variable m_finishedChanged;
+  bool m_bFinished = false;
+};

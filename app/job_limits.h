@@ -1,0 +1,24 @@
+// The time limits of the installer's network requests, of the installer run and of a job that
+// goes away while its worker still runs. The defaults are the product's; tests pass shorter ones.
+#pragma once
+
+#include <string>
+
+struct JobLimits {
+  long requestConnectSeconds = 10;   // address query, IP lookup, report
+  long requestTotalSeconds = 20;
+  long downloadConnectSeconds = 40;  // package download
+  long downloadLowSpeedBytes = 1;    // below this rate for downloadLowSpeedSeconds: given up
+  long downloadLowSpeedSeconds = 60;
+  unsigned installerTimeoutMs = 180000;
+  // How long a job being destroyed waits for its stopped workers.
+  unsigned stopWaitMs = 5000;
+
+  // The longest a usage report can take: its IP lookup and its own request, each bounded.
+  unsigned ReportBoundMs() const;
+};
+
+// Reads "key=value" items separated by commas over the given limits (keys connect, total,
+// download-connect, lowspeed, installer, stop-wait); false on a bad item, and then nothing changes.
+// For drivers that take shorter limits as a test option.
+bool ParseJobLimits(const std::string& text, JobLimits& limits);
