@@ -122,11 +122,13 @@ bool TextServices::OnChar(wchar_t ch) {
     return true;
   }
   if (ch == L'\b' || ch == 0x7F) {
-    // Backspace removes one grapheme cluster (Ctrl+Backspace, which arrives as DEL, a word).
+    // Backspace removes one grapheme cluster; Ctrl+Backspace (DEL on Windows, a backspace with
+    // Ctrl held here) a word.
+    const bool word = ch == 0x7F || CtrlDown();
     if (anchor_ != active_) {
       Replace(SelMin(), SelMax(), L"", true, false);
     } else if (active_ > 0) {
-      Replace(ch == 0x7F ? PrevWord(active_) : PrevCluster(active_), active_, L"", true, false);
+      Replace(word ? PrevWord(active_) : PrevCluster(active_), active_, L"", true, false);
     }
     return true;
   }
