@@ -14,6 +14,8 @@
 #include <commctrl.h>
 #include <imagehlp.h>
 #include <olectl.h>
+#include <richedit.h>
+#include <textserv.h>
 #else
 #include "port/include/win_types.h"
 #include "port/include/kernel.h"
@@ -24,4 +26,5 @@
 #include "port/include/gdi_text.h"
 #include "port/include/user.h"
 #include "port/include/user_dialogs.h"
+#include "port/include/richedit.h"
 #endif

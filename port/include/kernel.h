@@ -314,4 +314,21 @@ void WINAPI Sleep(DWORD dwMilliseconds);
 // ERROR_INVALID_HANDLE for anything else.
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 
+// ---------------------------------------------------------------------------------------------
+// Global memory (what the clipboard exchanges). A handle is a key into a table: a stale handle
+// fails with ERROR_INVALID_HANDLE instead of crashing.
+// ---------------------------------------------------------------------------------------------
+
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_ZEROINIT 0x0040
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+
+HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
+LPVOID WINAPI GlobalLock(HGLOBAL hMem);
+BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
+SIZE_T WINAPI GlobalSize(HGLOBAL hMem);
+HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
+
 }  // extern "C++"

@@ -1201,6 +1201,18 @@ BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved
 BOOL WINAPI DestroyMenu(HMENU hMenu);
 int WINAPI GetMenuItemCount(HMENU hMenu);
 
+// Clipboard. Data handed to SetClipboardData (a GlobalAlloc handle) belongs to the clipboard
+// from then on; GetClipboardData's handle stays the clipboard's.
+#define CF_TEXT 1
+#define CF_UNICODETEXT 13
+BOOL WINAPI OpenClipboard(HWND hWndNewOwner);
+BOOL WINAPI CloseClipboard();
+BOOL WINAPI EmptyClipboard();
+HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE WINAPI GetClipboardData(UINT uFormat);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+HWND WINAPI GetClipboardOwner();
+
 // System beeps
 BOOL WINAPI MessageBeep(UINT uType);
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "ui/controls/control.h"
 #include "ui/host/frame_window.h"
 #include "ui/host/paint_manager.h"
@@ -40,7 +40,7 @@ inline const wchar_t kFrameMarkup[] =
 inline constexpr DWORD kMainStyle = 0x10CF0000;
 
 inline void RunUntilIdle() {
-  ASSERT_TRUE(port::backend::Harness::RunUntilIdle(
+  ASSERT_TRUE(port::testing::Harness::RunUntilIdle(
       5000, [](MSG& msg) { return CPaintManagerUI::TranslateMessage(&msg); }));
 }
 
@@ -116,7 +116,7 @@ class TestFrame : public CUIFrameWnd {
 };
 
 inline void Click(POINT pt) {
-  port::backend::Harness::Click(pt.x, pt.y);
+  port::testing::Harness::Click(pt.x, pt.y);
   RunUntilIdle();
 }
 

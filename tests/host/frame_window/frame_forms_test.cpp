@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "tests/host/frame_window/frame_fixture.h"
 #include "ui/controls/label.h"
 #include "ui/host/application.h"
@@ -19,7 +19,7 @@
 namespace Lattice {
 namespace {
 
-using port::backend::Harness;
+using port::testing::Harness;
 using test::RunUntilIdle;
 using test::TestFrame;
 using Log = std::vector<std::wstring>;

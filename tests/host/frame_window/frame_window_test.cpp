@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "port/backend/headless/harness.h"
+#include "port/testing/harness.h"
 #include "port/backend/headless/headless_backend.h"
 #include "tests/host/frame_window/frame_fixture.h"
 #include "ui/controls/button.h"
@@ -19,7 +19,7 @@
 namespace Lattice {
 namespace {
 
-using port::backend::Harness;
+using port::testing::Harness;
 using test::Click;
 using test::RunUntilIdle;
 using test::TestFrame;

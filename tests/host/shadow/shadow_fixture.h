@@ -16,7 +16,7 @@
 
 namespace Lattice::shadow_test {
 
-using port::backend::Harness;
+using port::testing::Harness;
 
 
 // The main window's shadow: size 5, sharpness 5, darkness 122, colour 0xCCCCCC.
