@@ -263,6 +263,39 @@ TEST_F(ManagerTest, DeletedHoveredControlIsForgotten) {
             pageEvents.end());
 }
 
+// A control that asked to paint after the tree and was then deleted leaves that list too: the
+// next paint pass reaches only the living one. (Under the address sanitizer a stale entry fails
+// in the paint; without it the list still names the freed control.)
+TEST_F(ManagerTest, DeletedPostPaintControlIsForgotten) {
+  struct PostPainted : CControlUI {
+    explicit PostPainted(int* calls) : calls_(calls) {}
+    void DoPostPaint(HDC, const RECT&) override { ++*calls_; }
+    int* calls_;
+  };
+  CPaintManagerUI window;
+  window.Init(hwnd);
+  auto* page = new CVerticalLayoutUI;
+  int keptCalls = 0;
+  int goneCalls = 0;
+  auto* kept = new PostPainted(&keptCalls);
+  auto* gone = new PostPainted(&goneCalls);
+  page->Add(kept);
+  page->Add(gone);
+  ASSERT_TRUE(window.AttachDialog(page));
+  ASSERT_TRUE(window.AddPostPaint(kept));
+  ASSERT_TRUE(window.AddPostPaint(gone));
+
+  ASSERT_TRUE(page->Remove(gone));
+  window.OnAsyncNotify();  // the delayed cleanup deletes it now
+  EXPECT_FALSE(window.RemovePostPaint(gone)) << "the deleted control is still listed";
+
+  ::InvalidateRect(hwnd, nullptr, FALSE);
+  LRESULT result = 0;
+  window.MessageHandler(WM_PAINT, 0, 0, result);
+  EXPECT_EQ(keptCalls, 1);
+  EXPECT_EQ(goneCalls, 0);
+}
+
 }  // namespace
 }  // namespace Lattice
 
