@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "port/win32.h"
@@ -58,6 +59,8 @@ class CPaintManagerUI {
   void OnAsyncNotify();
   static constexpr UINT kMsgAsyncNotify = WM_APP + 1;
   void AddDelayedCleanup(CControlUI* pControl);
+  // Forgets a control about to be deleted: every pointer and list entry that names it (focus,
+  // hover, press, key, timers, mouse-leave and post-paint lists, name map, queued senders).
   void ReapObjects(CControlUI* pControl);
   void UsedVirtualWnd(bool bUsed) { m_bUsedVirtualWnd = bUsed; }
   POINT GetMousePos() const { return m_ptLastMousePos; }
@@ -361,8 +364,24 @@ class CPaintManagerUI {
       pBits = nullptr;
     }
   };
+  // MessageHandler's groups, in the order it offers a message to them.
+  bool OfferToMessageFilters(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+  std::optional<bool> HandleLayeredFrameMessage(UINT uMsg, WPARAM wParam, LRESULT& lRes);
+  std::optional<bool> HandleWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+  std::optional<bool> HandleMouseMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  std::optional<bool> HandleKeyboardMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  std::optional<bool> ReflectToChildWindow(UINT uMsg, WPARAM wParam, LPARAM lParam,
+                                           LRESULT& lRes);
+  void HandleClose();
+  void ApplySizeLimits(MINMAXINFO* info) const;
+  void HandleTimer(WPARAM wParam, LPARAM lParam);
   void HandleMouseMove(WPARAM wParam, LPARAM lParam);
   bool HandlePress(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void HandleLeftRelease(WPARAM wParam, LPARAM lParam);
+  void HandleOtherRelease(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void HandleContextMenu(WPARAM wParam, LPARAM lParam);
+  void HandleMouseWheel(WPARAM wParam, LPARAM lParam);
+  bool HandleSetCursor(WPARAM wParam, LPARAM lParam);
   bool HandleMouseHover(WPARAM wParam, LPARAM lParam);
   void HandleMouseLeave();
   bool HandleShortcut(WPARAM wParam);
