@@ -621,14 +621,14 @@ bool CPaintManagerUI::HandleMouseHover(WPARAM wParam, LPARAM lParam) {
   m_ToolTip.uFlags = TTF_IDISHWND;
   m_ToolTip.hwnd = m_hWndPaint;
   m_ToolTip.uId = reinterpret_cast<UINT_PTR>(m_hWndPaint);
-  m_ToolTip.hinst = m_hInstance;
+  m_ToolTip.hinst = GetInstance();
   m_ToolTip.lpszText = const_cast<LPWSTR>(m_sToolTipText.GetData());
   m_ToolTip.rect = control->GetPos();
   if (m_hwndTooltip == NULL) {
     m_hwndTooltip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, NULL,
                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWndPaint,
-                                      NULL, m_hInstance, NULL);
+                                      NULL, GetInstance(), NULL);
     if (m_hwndTooltip == NULL) return true;
     ::SendMessageW(m_hwndTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&m_ToolTip));
     ::SendMessageW(m_hwndTooltip, TTM_SETMAXTIPWIDTH, 0, control->GetToolTipWidth());

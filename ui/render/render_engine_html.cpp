@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/host/paint_manager.h"
 #include "ui/render/html_markup.h"
+#include "ui/render/render_context.h"
 #include "ui/render/render_engine.h"
 #include "ui/render/render_gdi.h"
 
@@ -37,7 +37,7 @@ struct StackFont {
 // The fonts of one call: copies of registered records, and the font copies this call owns.
 class HtmlFonts {
  public:
-  HtmlFonts(HDC hDC, CPaintManagerUI* pManager) : m_hDC(hDC), m_pManager(pManager) {}
+  HtmlFonts(HDC hDC, IRenderContextUI* pManager) : m_hDC(hDC), m_pManager(pManager) {}
   ~HtmlFonts() {
     for (HFONT h : m_owned) ::DeleteObject(h);
   }
@@ -93,7 +93,7 @@ class HtmlFonts {
   }
 
   HDC m_hDC;
-  CPaintManagerUI* m_pManager;
+  IRenderContextUI* m_pManager;
   std::vector<HFONT> m_owned;
 };
 
@@ -115,7 +115,7 @@ struct ClipState {
 // it every line is only measured.
 class HtmlTextWalk {
  public:
-  HtmlTextWalk(HDC hDC, CPaintManagerUI* pManager, RECT& rc, DWORD dwTextColor, RECT* prcLinks,
+  HtmlTextWalk(HDC hDC, IRenderContextUI* pManager, RECT& rc, DWORD dwTextColor, RECT* prcLinks,
                CDuiString* sLinks, int nLinkRects, UINT uStyle, HtmlFonts& fonts,
                const StackFont& base)
       : m_hDC(hDC), m_pManager(pManager), m_rc(rc), m_dwTextColor(dwTextColor),
@@ -540,7 +540,7 @@ class HtmlTextWalk {
   }
 
   HDC m_hDC;
-  CPaintManagerUI* m_pManager;
+  IRenderContextUI* m_pManager;
   RECT& m_rc;
   const DWORD m_dwTextColor;
   RECT* m_prcLinks;
@@ -585,7 +585,7 @@ class HtmlTextWalk {
 
 }  // namespace
 
-void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+void CRenderEngine::DrawHtmlText(HDC hDC, IRenderContextUI* pManager, RECT& rc, LPCTSTR pstrText,
                                  DWORD dwTextColor, RECT* prcLinks, CDuiString* sLinks,
                                  int& nLinkRects, int iFont, UINT uStyle) {
   if (pstrText == nullptr || pManager == nullptr || hDC == nullptr) return;

@@ -10,7 +10,7 @@
 #include "tests/widgets/controls/widget_fixture.h"
 #include "ui/controls/container.h"
 #include "ui/controls/layouts.h"
-#include "ui/host/dpi.h"
+#include "ui/core/dpi.h"
 #include "ui/host/paint_manager.h"
 
 namespace Lattice {

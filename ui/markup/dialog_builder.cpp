@@ -1,16 +1,24 @@
-#include "ui/core/dialog_builder.h"
+#include "ui/markup/dialog_builder.h"
 
 #include <cwchar>
 #include <cwctype>
 
 #include "ui/controls/container.h"
 #include "ui/controls/control.h"
-#include "ui/core/control_factory.h"
 #include "ui/core/lang_manager.h"
 #include "ui/core/resource_manager.h"
-#include "ui/host/paint_manager.h"
+#include "ui/markup/control_factory.h"
+#include "ui/markup/markup_target.h"
 
 namespace Lattice {
+
+int CDialogBuilder::s_nDesignMode = 0;
+int CDialogBuilder::s_nDesignPreview = 0;
+
+CStdPtrArray* CDialogBuilder::GetPlugins() {
+  static CStdPtrArray plugins;
+  return &plugins;
+}
 
 namespace {
 
@@ -80,7 +88,7 @@ void SetExtraParent(Control* pControl, Control* pParent) {
 }  // namespace
 
 CControlUI* CDialogBuilder::Create(STRINGorID xml, LPCTSTR type, IDialogBuilderCallback* pCallback,
-                                   CPaintManagerUI* pManager, CControlUI* pParent) {
+                                   IMarkupTargetUI* pManager, CControlUI* pParent) {
   CDuiString name;
   if (xml.IsId()) {
     TCHAR id[16] = {};
@@ -103,7 +111,7 @@ CControlUI* CDialogBuilder::Create(STRINGorID xml, LPCTSTR type, IDialogBuilderC
   return Create(pCallback, pManager, pParent, package);
 }
 
-CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager,
+CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, IMarkupTargetUI* pManager,
                                    CControlUI* pParent, CLangPackageUI* pLangPackage) {
   m_pCallback = pCallback;
   const CXmlNodeUI root = m_xml.document_element();
@@ -119,7 +127,7 @@ CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintMana
   return Parse(root, pParent, pManager, pLangPackage);
 }
 
-void CDialogBuilder::ApplyResources(const CXmlNodeUI& root, CPaintManagerUI* pManager) {
+void CDialogBuilder::ApplyResources(const CXmlNodeUI& root, IMarkupTargetUI* pManager) {
   for (CXmlNodeUI node = root.first_child(); !node.empty(); node = node.next_sibling()) {
     if (node.type() != node_element) continue;
     LPCTSTR tag = node.name();
@@ -177,7 +185,7 @@ void CDialogBuilder::ApplyResources(const CXmlNodeUI& root, CPaintManagerUI* pMa
   }
 }
 
-void CDialogBuilder::ApplyWindowSettings(const CXmlNodeUI& root, CPaintManagerUI* pManager) {
+void CDialogBuilder::ApplyWindowSettings(const CXmlNodeUI& root, IMarkupTargetUI* pManager) {
   for (CXmlAttributeUI a = root.first_attribute(); !a.empty(); a = a.next_attribute()) {
     LPCTSTR n = a.name();
     if (Same(n, L"size")) {
@@ -234,7 +242,7 @@ void CDialogBuilder::ApplyWindowSettings(const CXmlNodeUI& root, CPaintManagerUI
 }
 
 void CDialogBuilder::ParseInclude(const CXmlNodeUI& node, CControlUI* pParent,
-                                  CPaintManagerUI* pManager, CControlUI*& pReturn) {
+                                  IMarkupTargetUI* pManager, CControlUI*& pReturn) {
   LPCTSTR source = L"";
   int count = 1;
   for (CXmlAttributeUI a = node.first_attribute(); !a.empty(); a = a.next_attribute()) {
@@ -260,11 +268,11 @@ void CDialogBuilder::ParseInclude(const CXmlNodeUI& node, CControlUI* pParent,
 }
 
 CControlUI* CDialogBuilder::CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrClass,
-                                         CPaintManagerUI* pManager) {
+                                         IMarkupTargetUI* pManager) {
   const CDuiString className = CDuiString(L"C") + pstrClass + L"UI";
   CControlUI* pControl = CControlFactory::GetInstance()->CreateControl(className);
   if (pControl == nullptr && pManager != nullptr) {
-    CStdPtrArray* plugins = CPaintManagerUI::GetPlugins();
+    CStdPtrArray* plugins = GetPlugins();
     for (int i = 0; pControl == nullptr && i < plugins->GetSize(); ++i) {
       auto create = reinterpret_cast<LPCREATECONTROL>(plugins->GetAt(i));
       if (create != nullptr) pControl = create(pstrClass);
@@ -272,7 +280,7 @@ CControlUI* CDialogBuilder::CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrCla
   }
   if (pControl == nullptr && m_pCallback != nullptr) pControl = m_pCallback->CreateControl(pstrClass);
   if (pControl == nullptr &&
-      (CPaintManagerUI::UIDESIGNMODE != 0 || CPaintManagerUI::UIDESIGNPREVIEW != 0)) {
+      (s_nDesignMode != 0 || s_nDesignPreview != 0)) {
     const CXmlAttributeUI base = node.attribute(L"custombasedfrom");
     if (!base.empty())
       pControl = CControlFactory::GetInstance()->CreateControl(CDuiString(L"C") + base.value() + L"UI");
@@ -281,7 +289,7 @@ CControlUI* CDialogBuilder::CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrCla
 }
 
 CControlUI* CDialogBuilder::Parse(const CXmlNodeUI& parent, CControlUI* pParent,
-                                  CPaintManagerUI* pManager, CLangPackageUI* pLangPackage) {
+                                  IMarkupTargetUI* pManager, CLangPackageUI* pLangPackage) {
   IContainerUI* pContainer = nullptr;
   CControlUI* pReturn = nullptr;
   for (CXmlNodeUI node = parent.first_child(); !node.empty(); node = node.next_sibling()) {
