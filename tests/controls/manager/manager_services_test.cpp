@@ -265,7 +265,7 @@ TEST_F(ManagerTest, DeletedHoveredControlIsForgotten) {
 
 // A control that asked to paint after the tree and was then deleted leaves that list too: the
 // next paint pass reaches only the living one. (Under the address sanitizer a stale entry fails
-// in the paint; without it the list still names the freed control.)
+// in the paint; the list is asked last, since asking removes a stale entry.)
 TEST_F(ManagerTest, DeletedPostPaintControlIsForgotten) {
   struct PostPainted : CControlUI {
     explicit PostPainted(int* calls) : calls_(calls) {}
@@ -287,13 +287,13 @@ TEST_F(ManagerTest, DeletedPostPaintControlIsForgotten) {
 
   ASSERT_TRUE(page->Remove(gone));
   window.OnAsyncNotify();  // the delayed cleanup deletes it now
-  EXPECT_FALSE(window.RemovePostPaint(gone)) << "the deleted control is still listed";
 
   ::InvalidateRect(hwnd, nullptr, FALSE);
   LRESULT result = 0;
   window.MessageHandler(WM_PAINT, 0, 0, result);
   EXPECT_EQ(keptCalls, 1);
   EXPECT_EQ(goneCalls, 0);
+  EXPECT_FALSE(window.RemovePostPaint(gone)) << "the deleted control is still listed";
 }
 
 }  // namespace
