@@ -15,9 +15,9 @@
 #include "port/testing/harness.h"
 #include "port/win32.h"
 #include "ui/controls/control.h"
-#include "ui/core/dialog_builder.h"
 #include "ui/host/paint_manager.h"
 #include "ui/host/window.h"
+#include "ui/markup/dialog_builder.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "port/testing/harness.h"
 #include "port/win32.h"
 #include "ui/controls/container.h"
-#include "ui/core/dialog_builder.h"
 #include "ui/host/paint_manager.h"
+#include "ui/markup/dialog_builder.h"
 
 namespace builder_test {
 

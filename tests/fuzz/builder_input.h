@@ -7,8 +7,8 @@
 
 #include "port/win32.h"
 #include "ui/controls/control.h"
-#include "ui/core/dialog_builder.h"
 #include "ui/host/paint_manager.h"
+#include "ui/markup/dialog_builder.h"
 
 namespace fuzz_input {
 

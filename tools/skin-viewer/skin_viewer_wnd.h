@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "port/win32.h"
-#include "ui/core/dialog_builder.h"
 #include "ui/host/paint_manager.h"
 #include "ui/host/window.h"
+#include "ui/markup/dialog_builder.h"
 
 namespace skin_viewer {
 

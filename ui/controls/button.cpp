@@ -1,6 +1,6 @@
 #include "ui/controls/button.h"
 
-#include "ui/host/paint_manager.h"
+#include "ui/controls/control_host.h"
 #include "ui/render/draw_info.h"
 #include "ui/render/render_engine.h"
 

@@ -1,6 +1,6 @@
 #include "ui/controls/check_box.h"
 
-#include "ui/host/paint_manager.h"
+#include "ui/controls/control_host.h"
 
 namespace Lattice {
 

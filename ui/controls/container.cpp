@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/host/paint_manager.h"
+#include "ui/controls/control_host.h"
 #include "ui/render/render_engine.h"
 
 namespace Lattice {
@@ -149,7 +149,7 @@ void CContainerUI::SetEnabled(bool bEnabled) {
 
 void CContainerUI::SetMouseEnabled(bool bEnabled) { CControlUI::SetMouseEnabled(bEnabled); }
 
-void CContainerUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
+void CContainerUI::SetManager(IControlHostUI* pManager, CControlUI* pParent, bool bInit) {
   for (int i = 0; i < m_items.GetSize(); ++i) {
     static_cast<CControlUI*>(m_items[i])->SetManager(pManager, this, bInit);
   }

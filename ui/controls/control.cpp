@@ -2,11 +2,11 @@
 
 #include <cstdarg>
 
+#include "ui/controls/control_host.h"
+#include "ui/core/dpi.h"
 #include "ui/core/lang_manager.h"
 #include "ui/core/lang_package.h"
 #include "ui/core/resource_manager.h"
-#include "ui/host/dpi.h"
-#include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
 
 namespace Lattice {
@@ -32,9 +32,9 @@ LPVOID CControlUI::GetInterface(LPCTSTR pstrName) {
 
 UINT CControlUI::GetControlFlags() const { return 0; }
 bool CControlUI::Activate() { return IsVisible() && IsEnabled(); }
-CPaintManagerUI* CControlUI::GetManager() const { return m_pManager; }
+IControlHostUI* CControlUI::GetManager() const { return m_pManager; }
 
-void CControlUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
+void CControlUI::SetManager(IControlHostUI* pManager, CControlUI* pParent, bool bInit) {
   m_pManager = pManager;
   m_pParent = pParent;
   if (bInit && m_pParent != nullptr) Init();

@@ -7,16 +7,16 @@
 #include "port/win32.h"
 #include "ui/controls/control_animation.h"
 #include "ui/controls/control_delegate.h"
+#include "ui/controls/ui_events.h"
 #include "ui/core/dui_point.h"
 #include "ui/core/dui_rect.h"
 #include "ui/core/dui_size.h"
 #include "ui/core/dui_string.h"
 #include "ui/core/std_string_ptr_map.h"
-#include "ui/host/ui_events.h"
 
 namespace Lattice {
 
-class CPaintManagerUI;
+class IControlHostUI;
 class CLangPackageUI;
 class CControlUI;
 
@@ -44,9 +44,12 @@ class CControlUI : public CUIAnimation {
   virtual LPVOID GetInterface(LPCTSTR pstrName);
   virtual UINT GetControlFlags() const;
   virtual bool Activate();
-  virtual CPaintManagerUI* GetManager() const;
-  virtual void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true);
+  virtual IControlHostUI* GetManager() const;
+  virtual void SetManager(IControlHostUI* pManager, CControlUI* pParent, bool bInit = true);
   virtual CControlUI* GetParent() const;
+  // The markup parent a control was built under; recorded for extensions, not used for layout.
+  void SetExtraParent(CControlUI* pParent) { m_pExtraParent = pParent; }
+  CControlUI* GetExtraParent() const { return m_pExtraParent; }
 
   // Texts.
   virtual CDuiString GetText() const;
@@ -265,7 +268,7 @@ class CControlUI : public CUIAnimation {
   // Draws the per-side border lines in one colour; false when no side has a size.
   bool PaintBorderSides(HDC hDC, DWORD dwColor);
 
-  CPaintManagerUI* m_pManager = nullptr;
+  IControlHostUI* m_pManager = nullptr;
   CControlUI* m_pParent = nullptr;
   CDuiString m_sVirtualWnd;
   CDuiString m_sName;

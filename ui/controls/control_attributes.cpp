@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ui/controls/control.h"
+#include "ui/controls/control_host.h"
 #include "ui/core/int_list.h"
-#include "ui/host/paint_manager.h"
 
 namespace Lattice {
 

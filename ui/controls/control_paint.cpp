@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "ui/controls/control.h"
-#include "ui/host/paint_manager.h"
+#include "ui/controls/control_host.h"
 #include "ui/render/render_engine.h"
 
 namespace Lattice {

@@ -1,31 +1,20 @@
-// Places its children from left to right: fixed, percentage and stretching widths, limits,
-// per-child padding, spacing, inset and alignment, all in integer arithmetic.
+// Places its children from left to right (the arithmetic is the linear layout's).
 #pragma once
 
-#include "ui/controls/container.h"
+#include "ui/controls/linear_layout.h"
 
 namespace Lattice {
 
-class CHorizontalLayoutUI : public CContainerUI {
+class CHorizontalLayoutUI : public CLinearLayoutUI {
  public:
   CHorizontalLayoutUI();
 
   LPCTSTR GetClass() const override;
   LPVOID GetInterface(LPCTSTR pstrName) override;
-  UINT GetControlFlags() const override;
 
-  // A draggable separator at the right edge (0 disables it); kept for markup, not dragged here.
+  // The separator at the right edge: markup "sepwidth".
   void SetSepWidth(int iWidth);
   int GetSepWidth() const;
-  void SetSepImmMode(bool bImmediately);
-  bool IsSepImmMode() const;
-
-  void SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) override;
-  void SetPos(RECT rc, bool bNeedInvalidate = true) override;
-
- protected:
-  int m_iSepWidth = 0;
-  bool m_bImmMode = false;
 };
 
 }  // namespace Lattice

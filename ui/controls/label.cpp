@@ -1,6 +1,6 @@
 #include "ui/controls/label.h"
 
-#include "ui/host/paint_manager.h"
+#include "ui/controls/control_host.h"
 #include "ui/render/render_engine.h"
 
 namespace Lattice {

@@ -1,6 +1,6 @@
 #include "ui/controls/option.h"
 
-#include "ui/host/paint_manager.h"
+#include "ui/controls/control_host.h"
 #include "ui/render/render_engine.h"
 
 namespace Lattice {
@@ -29,7 +29,7 @@ LPVOID COptionUI::GetInterface(LPCTSTR pstrName) {
   return CButtonUI::GetInterface(pstrName);
 }
 
-void COptionUI::SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit) {
+void COptionUI::SetManager(IControlHostUI* pManager, CControlUI* pParent, bool bInit) {
   CButtonUI::SetManager(pManager, pParent, bInit);
   if (bInit && !m_sGroupName.IsEmpty() && m_pManager != nullptr) {
     m_pManager->AddOptionGroup(m_sGroupName, this);

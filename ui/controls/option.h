@@ -17,7 +17,7 @@ class COptionUI : public CButtonUI {
   LPVOID GetInterface(LPCTSTR pstrName) override;
   bool Activate() override;
   void SetEnabled(bool bEnable = true) override;
-  void SetManager(CPaintManagerUI* pManager, CControlUI* pParent, bool bInit = true) override;
+  void SetManager(IControlHostUI* pManager, CControlUI* pParent, bool bInit = true) override;
   void SwitchPaneVisible() override;
 
   virtual LPCTSTR GetSelectedStateImage();

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ui/core/dui_string.h"
-#include "ui/host/paint_manager.h"
+#include "ui/core/skin_settings.h"
 
 namespace Lattice {
 
@@ -39,12 +39,12 @@ bool Allocate(SkinData& out, DWORD size) {
 class ZipForLookup {
  public:
   ZipForLookup() {
-    if (CPaintManagerUI::IsCachedResourceZip()) {
-      m_zip = static_cast<HZIP>(CPaintManagerUI::GetResourceZipHandle());
+    if (CSkinSettings::IsCachedResourceZip()) {
+      m_zip = static_cast<HZIP>(CSkinSettings::GetResourceZipHandle());
     } else {
       const CDuiString path =
-          CPaintManagerUI::GetResourcePath() + CPaintManagerUI::GetResourceZip();
-      m_owned.reset(OpenSkinZip(path, CPaintManagerUI::GetResourceZipPwd()));
+          CSkinSettings::GetResourcePath() + CSkinSettings::GetResourceZip();
+      m_owned.reset(OpenSkinZip(path, CSkinSettings::GetResourceZipPwd()));
       m_zip = m_owned.get();
     }
   }
@@ -104,15 +104,15 @@ SkinReadStatus ReadWholeFile(LPCTSTR path, DWORD maxSize, SkinData& out) {
 SkinReadStatus ReadSkinFile(LPCTSTR name, DWORD maxSize, SkinData& out) {
   out = SkinData();
   if (name == nullptr) return SkinReadStatus::kOpenFileFailed;
-  if (CPaintManagerUI::GetResourceZip().IsEmpty()) {
-    return ReadWholeFile(CPaintManagerUI::GetResourcePath() + name, maxSize, out);
+  if (CSkinSettings::GetResourceZip().IsEmpty()) {
+    return ReadWholeFile(CSkinSettings::GetResourcePath() + name, maxSize, out);
   }
   return ReadFromZip(name, maxSize, out);
 }
 
 bool ReadModuleResource(HINSTANCE module, STRINGorID name, LPCTSTR type, SkinData& out) {
   out = SkinData();
-  if (module == NULL) module = CPaintManagerUI::GetResourceDll();
+  if (module == NULL) module = CSkinSettings::GetResourceDll();
   HRSRC hResource = ::FindResourceW(module, name.m_lpstr, type);
   if (hResource == NULL) return false;
   HGLOBAL hGlobal = ::LoadResource(module, hResource);

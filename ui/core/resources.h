@@ -1,5 +1,5 @@
 // Where skin files come from: loose files under the resource folder, the skin archive (a file or
-// a memory block) or module resources, following the process-wide settings of CPaintManagerUI.
+// a memory block) or module resources, following the process-wide settings of CSkinSettings.
 #pragma once
 
 #include <memory>

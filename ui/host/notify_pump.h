@@ -16,7 +16,7 @@
 #include "port/win32.h"
 #include "ui/core/dui_string.h"
 #include "ui/core/std_string_ptr_map.h"
-#include "ui/host/ui_events.h"
+#include "ui/controls/ui_events.h"
 
 namespace Lattice {
 

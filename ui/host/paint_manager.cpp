@@ -4,20 +4,11 @@
 
 #include "port/include/gdiplus_lite.h"
 
-#include "ui/core/control_factory.h"
-#include "ui/core/resource_manager.h"
 #include "ui/controls/control.h"  // the owned root is deleted here
+#include "ui/core/resource_manager.h"
+#include "ui/markup/control_factory.h"
 
 namespace Lattice {
-
-HINSTANCE CPaintManagerUI::m_hInstance = NULL;
-HINSTANCE CPaintManagerUI::m_hResourceInstance = NULL;
-CDuiString CPaintManagerUI::m_pStrResourcePath;
-CDuiString CPaintManagerUI::m_pStrResourceZip;
-CDuiString CPaintManagerUI::m_pStrResourceZipPwd;
-bool CPaintManagerUI::m_bCachedResourceZip = true;
-HANDLE CPaintManagerUI::m_hResourceZip = NULL;
-int CPaintManagerUI::m_nResType = 1;
 
 CPaintManagerUI::CPaintManagerUI() {
   // Once per process: the tooltip class and the blending library stay for the whole run.
@@ -27,7 +18,7 @@ CPaintManagerUI::CPaintManagerUI() {
     return true;
   }();
   (void)s_bProcessReady;
-  CShadowUI::Initialize(m_hInstance);
+  CShadowUI::Initialize(CSkinSettings::GetInstance());
   Gdiplus::GdiplusStartupInput input;
   if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr) != Gdiplus::Ok) m_gdiplusToken = 0;
 }
@@ -111,7 +102,7 @@ void CPaintManagerUI::Term() {
   CControlFactory::Release();
   CLangManagerUI::ReleaseStringTable();
   SharedResInfo().Release();
-  CloseResourceZip();
+  CSkinSettings::CloseResourceZip();
 }
 
 }  // namespace Lattice

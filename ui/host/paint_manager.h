@@ -5,69 +5,72 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "port/win32.h"
+#include "ui/controls/ui_events.h"
+#include "ui/core/dpi.h"
 #include "ui/core/dui_string.h"
 #include "ui/core/lang_manager.h"
+#include "ui/core/skin_settings.h"
 #include "ui/core/std_ptr_array.h"
 #include "ui/core/std_string_ptr_map.h"
-#include "ui/host/dpi.h"
 #include "ui/host/res_info.h"
 #include "ui/host/shadow.h"
-#include "ui/host/ui_events.h"
+#include "ui/markup/dialog_builder.h"
+#include "ui/markup/markup_target.h"
 #include "ui/render/image_cache.h"
 
 namespace Lattice {
 
 class CControlUI;
 
-// A plug-in's control creation function (by tag name); no plug-ins are loaded by this system.
-using LPCREATECONTROL = CControlUI* (*)(LPCTSTR pstrType);
-
-class CPaintManagerUI {
+class CPaintManagerUI : public IMarkupTargetUI {
  public:
   CPaintManagerUI();
   ~CPaintManagerUI();
   CPaintManagerUI(const CPaintManagerUI&) = delete;
   CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
 
-  HWND GetPaintWindow() const { return m_hWndPaint; }
+  HWND GetPaintWindow() const override { return m_hWndPaint; }
 
   // --- what controls ask of their manager (paint_manager_controls.cpp) ---
   bool IsUpdateNeeded() const { return m_bUpdateNeeded; }
-  void NeedUpdate() { m_bUpdateNeeded = true; }
-  void Invalidate();
-  void Invalidate(RECT& rcItem);
-  CControlUI* GetFocus() const { return m_pFocus; }
+  void NeedUpdate() override { m_bUpdateNeeded = true; }
+  void Invalidate() override;
+  void Invalidate(RECT& rcItem) override;
+  CControlUI* GetFocus() const override { return m_pFocus; }
   // The control that last lost the focus, while it can still take it (visible and enabled).
   CControlUI* GetLastFocus() const;
-  void SetFocus(CControlUI* pControl);
+  void SetFocus(CControlUI* pControl) override;
   // Clears the focus now and moves it onto pControl at the next paint, after the pending layout.
   void SetFocusNeeded(CControlUI* pControl);
-  bool SetTimer(CControlUI* pControl, UINT nTimerID, UINT uElapse);
-  bool KillTimer(CControlUI* pControl, UINT nTimerID);
-  void KillTimer(CControlUI* pControl);
+  bool SetTimer(CControlUI* pControl, UINT nTimerID, UINT uElapse) override;
+  bool KillTimer(CControlUI* pControl, UINT nTimerID) override;
+  void KillTimer(CControlUI* pControl) override;
   void RemoveAllTimers();
   bool AddNotifier(INotifyUI* pControl);
   bool RemoveNotifier(INotifyUI* pControl);
-  void SendNotify(TNotifyUI& Msg, bool bAsync = false);
+  void SendNotify(TNotifyUI& Msg, bool bAsync = false) override;
   void SendNotify(CControlUI* pControl, LPCTSTR pstrMessage, WPARAM wParam = 0, LPARAM lParam = 0,
-                  bool bAsync = false);
+                  bool bAsync = false) override;
   // Delivers the queued asynchronous notifications and deletes the delayed-cleanup controls; the
   // window's handling of the wake-up message (kMsgAsyncNotify) calls it.
   void OnAsyncNotify();
   static constexpr UINT kMsgAsyncNotify = WM_APP + 1;
-  void AddDelayedCleanup(CControlUI* pControl);
-  void ReapObjects(CControlUI* pControl);
-  void UsedVirtualWnd(bool bUsed) { m_bUsedVirtualWnd = bUsed; }
-  POINT GetMousePos() const { return m_ptLastMousePos; }
+  void AddDelayedCleanup(CControlUI* pControl) override;
+  // Forgets a control about to be deleted: every pointer and list entry that names it (focus,
+  // hover, press, key, timers, mouse-leave and post-paint lists, name map, queued senders).
+  void ReapObjects(CControlUI* pControl) override;
+  void UsedVirtualWnd(bool bUsed) override { m_bUsedVirtualWnd = bUsed; }
+  POINT GetMousePos() const override { return m_ptLastMousePos; }
 
   // Option groups (paint_manager_widgets.cpp): members are not owned; an option leaves its group
   // when it changes group or is destroyed.
-  bool AddOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl);
-  CStdPtrArray* GetOptionGroup(LPCTSTR pStrGroupName);
-  void RemoveOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl);
+  bool AddOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl) override;
+  CStdPtrArray* GetOptionGroup(LPCTSTR pStrGroupName) override;
+  void RemoveOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl) override;
   void RemoveAllOptionGroups();
 
   // Window custom attributes (name -> text); an existing entry is never replaced.
@@ -87,9 +90,9 @@ class CPaintManagerUI {
   // --- native messages into control events (paint_manager_input.cpp) ---
   // True when handled; lRes then holds the window procedure's answer.
   bool MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
-  CControlUI* GetRoot() const { return m_pRoot.get(); }
+  CControlUI* GetRoot() const override { return m_pRoot.get(); }
   // The topmost visible, mouse-enabled control under a client point.
-  CControlUI* FindControl(POINT pt) const;
+  CControlUI* FindControl(POINT pt) const override;
   void SetCapture();
   void ReleaseCapture();
   bool IsCaptured() const { return m_bMouseCapture; }
@@ -110,95 +113,100 @@ class CPaintManagerUI {
   void LockUpdate(bool bLock) { m_bLockUpdate = bLock; }
   bool IsLockUpdate() const { return m_bLockUpdate; }
   SIZE GetClientSize() const;
+  void PaintControl(CControlUI* pControl, HDC hDC, const RECT& rcPaint,
+                    CControlUI* pStopControl) override;
   bool AddPostPaint(CControlUI* pControl);
   bool RemovePostPaint(CControlUI* pControl);
 
   // --- window preparation, names and window settings (paint_manager_styles.cpp) ---
-  HDC GetPaintDC() const { return m_PaintDC.hDC; }
+  HDC GetPaintDC() const override { return m_PaintDC.hDC; }
   LPCTSTR GetName() const { return m_sName; }
-  bool InitControls(CControlUI* pControl, CControlUI* pParent = NULL);
-  CControlUI* FindControl(LPCTSTR pstrName) const;
-  CLangManagerUI* GetLangManager();
-  static CStdPtrArray* GetPlugins();
+  bool InitControls(CControlUI* pControl, CControlUI* pParent = NULL) override;
+  CControlUI* FindControl(LPCTSTR pstrName) const override;
+  CLangManagerUI* GetLangManager() override;
+  static CStdPtrArray* GetPlugins() { return CDialogBuilder::GetPlugins(); }
   SIZE GetInitSize();
-  void SetInitSize(int cx, int cy);
+  void SetInitSize(int cx, int cy) override;
   RECT& GetSizeBox() { return m_rcSizeBox; }
-  void SetSizeBox(RECT& rcSizeBox) { m_rcSizeBox = rcSizeBox; }
+  void SetSizeBox(RECT& rcSizeBox) override { m_rcSizeBox = rcSizeBox; }
   RECT& GetCaptionRect() { return m_rcCaption; }
-  void SetCaptionRect(RECT& rcCaption) { m_rcCaption = rcCaption; }
+  void SetCaptionRect(RECT& rcCaption) override { m_rcCaption = rcCaption; }
   SIZE GetRoundCorner() const { return m_szRoundCorner; }
-  void SetRoundCorner(int cx, int cy) { m_szRoundCorner = {cx, cy}; }
+  void SetRoundCorner(int cx, int cy) override { m_szRoundCorner = {cx, cy}; }
   SIZE GetMinInfo() const { return m_szMinWindow; }
-  void SetMinInfo(int cx, int cy) { m_szMinWindow = {cx, cy}; }
+  void SetMinInfo(int cx, int cy) override { m_szMinWindow = {cx, cy}; }
   SIZE GetMaxInfo() const { return m_szMaxWindow; }
-  void SetMaxInfo(int cx, int cy) { m_szMaxWindow = {cx, cy}; }
+  void SetMaxInfo(int cx, int cy) override { m_szMaxWindow = {cx, cy}; }
   bool IsShowUpdateRect() const { return m_bShowUpdateRect; }
-  void SetShowUpdateRect(bool show) { m_bShowUpdateRect = show; }
+  void SetShowUpdateRect(bool show) override { m_bShowUpdateRect = show; }
   BYTE GetOpacity() const { return m_nOpacity; }
-  void SetOpacity(BYTE nOpacity);
-  bool IsLayered() const { return m_bLayered; }
-  void SetLayered(bool bLayered);
-  void SetLayeredOpacity(BYTE nOpacity);
+  void SetOpacity(BYTE nOpacity) override;
+  bool IsLayered() const override { return m_bLayered; }
+  void SetLayered(bool bLayered) override;
+  void SetLayeredOpacity(BYTE nOpacity) override;
   RECT& GetLayeredInset() { return m_rcLayeredInset; }
   void SetLayeredInset(RECT& rcLayeredInset);
   LPCTSTR GetLayeredImage() const { return m_sLayeredImage; }
-  void SetLayeredImage(LPCTSTR pstrImage);
+  void SetLayeredImage(LPCTSTR pstrImage) override;
   bool IsLayeredChanged() const { return m_bLayeredChanged; }
-  bool IsInitWindowParameter() const { return m_bIsInitWindowParameter; }
-  void SetInitWindowParameter(bool bInit) { m_bIsInitWindowParameter = bInit; }
-  bool IsUseGdiplusText() const { return m_bUseGdiplusText; }
-  void SetUseGdiplusText(bool bUse) { m_bUseGdiplusText = bUse; }
-  int GetGdiplusTextRenderingHint() const { return m_trh; }
-  void SetGdiplusTextRenderingHint(int trh) { m_trh = trh; }
+  bool IsInitWindowParameter() const override { return m_bIsInitWindowParameter; }
+  void SetInitWindowParameter(bool bInit) override { m_bIsInitWindowParameter = bInit; }
+  bool IsUseGdiplusText() const override { return m_bUseGdiplusText; }
+  void SetUseGdiplusText(bool bUse) override { m_bUseGdiplusText = bUse; }
+  int GetGdiplusTextRenderingHint() const override { return m_trh; }
+  void SetGdiplusTextRenderingHint(int trh) override { m_trh = trh; }
   int GetHoverTime() const { return m_iHoverTime; }
-  void SetHoverTime(int iTime) { m_iHoverTime = iTime; }
+  void SetHoverTime(int iTime) override { m_iHoverTime = iTime; }
   bool IsNoActivate() const { return m_bNoActivate; }
-  void SetNoActivate(bool bNoActivate) { m_bNoActivate = bNoActivate; }
+  void SetNoActivate(bool bNoActivate) override { m_bNoActivate = bNoActivate; }
 
   // Default attribute lists, styles and default colours (paint_manager_styles.cpp). Lookups try
   // the window's set, then the shared one.
   bool IsForceUseSharedRes() const { return m_bForceUseSharedRes; }
   void SetForceUseSharedRes(bool bForce) { m_bForceUseSharedRes = bForce; }
   void AddDefaultAttributeList(LPCTSTR pStrControlName, LPCTSTR pStrControlAttrList,
-                               bool bShared = false);
-  LPCTSTR GetDefaultAttributeList(LPCTSTR pStrControlName) const;
+                               bool bShared = false) override;
+  LPCTSTR GetDefaultAttributeList(LPCTSTR pStrControlName) const override;
   bool RemoveDefaultAttributeList(LPCTSTR pStrControlName, bool bShared = false);
   void RemoveAllDefaultAttributeList(bool bShared = false);
-  void AddStyle(LPCTSTR pName, LPCTSTR pStyle, bool bShared = false);
-  LPCTSTR GetStyle(LPCTSTR pName) const;
+  void AddStyle(LPCTSTR pName, LPCTSTR pStyle, bool bShared = false) override;
+  LPCTSTR GetStyle(LPCTSTR pName) const override;
   bool RemoveStyle(LPCTSTR pName, bool bShared = false);
   void RemoveAllStyle(bool bShared = false);
-  DWORD GetDefaultDisabledColor() const { return m_ResInfo.m_dwDefaultDisabledColor; }
-  void SetDefaultDisabledColor(DWORD dwColor, bool bShared = false);
-  DWORD GetDefaultFontColor() const { return m_ResInfo.m_dwDefaultFontColor; }
-  void SetDefaultFontColor(DWORD dwColor, bool bShared = false);
-  DWORD GetDefaultLinkFontColor() const { return m_ResInfo.m_dwDefaultLinkFontColor; }
-  void SetDefaultLinkFontColor(DWORD dwColor, bool bShared = false);
-  DWORD GetDefaultLinkHoverFontColor() const { return m_ResInfo.m_dwDefaultLinkHoverFontColor; }
-  void SetDefaultLinkHoverFontColor(DWORD dwColor, bool bShared = false);
-  DWORD GetDefaultSelectedBkColor() const { return m_ResInfo.m_dwDefaultSelectedBkColor; }
-  void SetDefaultSelectedBkColor(DWORD dwColor, bool bShared = false);
+  DWORD GetDefaultDisabledColor() const override { return m_ResInfo.m_dwDefaultDisabledColor; }
+  void SetDefaultDisabledColor(DWORD dwColor, bool bShared = false) override;
+  DWORD GetDefaultFontColor() const override { return m_ResInfo.m_dwDefaultFontColor; }
+  void SetDefaultFontColor(DWORD dwColor, bool bShared = false) override;
+  DWORD GetDefaultLinkFontColor() const override { return m_ResInfo.m_dwDefaultLinkFontColor; }
+  void SetDefaultLinkFontColor(DWORD dwColor, bool bShared = false) override;
+  DWORD GetDefaultLinkHoverFontColor() const override {
+    return m_ResInfo.m_dwDefaultLinkHoverFontColor;
+  }
+  void SetDefaultLinkHoverFontColor(DWORD dwColor, bool bShared = false) override;
+  DWORD GetDefaultSelectedBkColor() const override { return m_ResInfo.m_dwDefaultSelectedBkColor; }
+  void SetDefaultSelectedBkColor(DWORD dwColor, bool bShared = false) override;
 
   // Fonts and DPI (paint_manager_fonts.cpp).
   HFONT AddFont(int id, LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
-                bool bItalic, bool bShared = false);
+                bool bItalic, bool bShared = false) override;
   void SetDefaultFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
-                      bool bShared = false);
-  void AddFontArray(LPCTSTR pstrPath);
-  HFONT GetFont(int id);
-  HFONT GetFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic);
+                      bool bShared = false) override;
+  void AddFontArray(LPCTSTR pstrPath) override;
+  HFONT GetFont(int id) override;
+  HFONT GetFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline,
+                bool bItalic) override;
   int GetFontIndex(HFONT hFont, bool bShared = false);
   int GetFontIndex(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnderline, bool bItalic,
                    bool bShared = false);
-  TFontInfo* GetFontInfo(int id);
-  TFontInfo* GetFontInfo(HFONT hFont);
+  TFontInfo* GetFontInfo(int id) override;
+  TFontInfo* GetFontInfo(HFONT hFont) override;
   TFontInfo* GetFontInfo(int iIndex, bool bShared);
-  TFontInfo* GetDefaultFontInfo();
+  TFontInfo* GetDefaultFontInfo() override;
   DWORD GetCustomFontCount(bool bShared = false) const;
   void RemoveFont(HFONT hFont, bool bShared = false);
   void RemoveFont(int id, bool bShared = false);
   void RemoveAllFonts(bool bShared = false);
-  CDPI* GetDPIObj();
+  CDPI* GetDPIObj() override;
   void SetDPI(int iDPI);
   static void SetAllDPI(int iDPI);
   void ResetDPIAssets();
@@ -206,48 +214,52 @@ class CPaintManagerUI {
 
   // Parsed image descriptors and decoded images (paint_manager_images.cpp). Image lookups try the
   // window's map, then the process-wide shared one.
-  TDrawInfo* GetDrawInfo(LPCTSTR pStrImage, LPCTSTR pStrModify);
+  TDrawInfo* GetDrawInfo(LPCTSTR pStrImage, LPCTSTR pStrModify) override;
   void RemoveDrawInfo(LPCTSTR pStrImage, LPCTSTR pStrModify);
   void RemoveAllDrawInfos();
   const TImageInfo* GetImage(LPCTSTR bitmap);
   const TImageInfo* GetImageEx(LPCTSTR bitmap, LPCTSTR type = NULL, DWORD mask = 0,
                                int width = 0, int height = 0, DWORD fillcolor = 0,
-                               bool bUseHSL = false, HINSTANCE instance = NULL);
+                               bool bUseHSL = false, HINSTANCE instance = NULL) override;
   const TImageInfo* AddImage(LPCTSTR bitmap, LPCTSTR type = NULL, DWORD mask = 0, int width = 0,
                              int height = 0, DWORD fillcolor = 0, bool bUseHSL = false,
-                             bool bShared = false, HINSTANCE instance = NULL);
+                             bool bShared = false, HINSTANCE instance = NULL) override;
   const TImageInfo* AddImage(LPCTSTR bitmap, HBITMAP hBitmap, int iWidth, int iHeight,
                              bool bAlpha, bool bShared = false);
-  void RemoveImage(LPCTSTR bitmap, bool bShared = false);
+  void RemoveImage(LPCTSTR bitmap, bool bShared = false) override;
   void RemoveAllImages(bool bShared = false);
   void ReloadImages();
 
   // The window's shadow: set up by markup, created at AttachDialog, updated at the first layout.
-  CShadowUI* GetShadow() { return &m_shadow; }
+  CShadowUI* GetShadow() override { return &m_shadow; }
 
   // Designer mode of the markup builder; off in this system.
-  static int UIDESIGNMODE;
-  static int UIDESIGNPREVIEW;
+  static int& UIDESIGNMODE;
+  static int& UIDESIGNPREVIEW;
 
-  // --- process-wide settings ---
-  static HINSTANCE GetInstance();
-  static CDuiString GetInstancePath();
-  static CDuiString GetCurrentPath();
-  static HINSTANCE GetResourceDll();
-  static const CDuiString& GetResourcePath();
-  static const CDuiString& GetResourceZip();
-  static const CDuiString& GetResourceZipPwd();
-  static bool IsCachedResourceZip();
-  static HANDLE GetResourceZipHandle();
-  static void SetInstance(HINSTANCE hInst);
-  static void SetCurrentPath(LPCTSTR pStrPath);
-  static void SetResourceDll(HINSTANCE hInst);
-  static void SetResourcePath(LPCTSTR pStrPath);
-  static void SetResourceZip(LPVOID pVoid, unsigned int len, LPCTSTR password = NULL);
+  // --- process-wide settings (kept by CSkinSettings, where the skin lookups read them) ---
+  static HINSTANCE GetInstance() { return CSkinSettings::GetInstance(); }
+  static CDuiString GetInstancePath() { return CSkinSettings::GetInstancePath(); }
+  static CDuiString GetCurrentPath() { return CSkinSettings::GetCurrentPath(); }
+  static HINSTANCE GetResourceDll() { return CSkinSettings::GetResourceDll(); }
+  static const CDuiString& GetResourcePath() { return CSkinSettings::GetResourcePath(); }
+  static const CDuiString& GetResourceZip() { return CSkinSettings::GetResourceZip(); }
+  static const CDuiString& GetResourceZipPwd() { return CSkinSettings::GetResourceZipPwd(); }
+  static bool IsCachedResourceZip() { return CSkinSettings::IsCachedResourceZip(); }
+  static HANDLE GetResourceZipHandle() { return CSkinSettings::GetResourceZipHandle(); }
+  static void SetInstance(HINSTANCE hInst) { CSkinSettings::SetInstance(hInst); }
+  static void SetCurrentPath(LPCTSTR pStrPath) { CSkinSettings::SetCurrentPath(pStrPath); }
+  static void SetResourceDll(HINSTANCE hInst) { CSkinSettings::SetResourceDll(hInst); }
+  static void SetResourcePath(LPCTSTR pStrPath) { CSkinSettings::SetResourcePath(pStrPath); }
+  static void SetResourceZip(LPVOID pVoid, unsigned int len, LPCTSTR password = NULL) {
+    CSkinSettings::SetResourceZip(pVoid, len, password);
+  }
   static void SetResourceZip(LPCTSTR pstrZip, bool bCachedResourceZip = false,
-                             LPCTSTR password = NULL);
-  static void SetResourceType(int nType);
-  static int GetResourceType();
+                             LPCTSTR password = NULL) {
+    CSkinSettings::SetResourceZip(pstrZip, bCachedResourceZip, password);
+  }
+  static void SetResourceType(int nType) { CSkinSettings::SetResourceType(nType); }
+  static int GetResourceType() { return CSkinSettings::GetResourceType(); }
 
   // --- message loop ---
   // True when a registered manager consumed the message (it is then neither translated nor
@@ -257,16 +269,6 @@ class CPaintManagerUI {
 
   // Releases the process-wide framework resources at process end.
   static void Term();
-
-  // Process-wide settings: written on the main thread at start-up, before any window exists.
-  static HINSTANCE m_hInstance;
-  static HINSTANCE m_hResourceInstance;
-  static CDuiString m_pStrResourcePath;
-  static CDuiString m_pStrResourceZip;
-  static CDuiString m_pStrResourceZipPwd;
-  static bool m_bCachedResourceZip;
-  static HANDLE m_hResourceZip;  // the open skin archive while cached (zip reader handle)
-  static int m_nResType;
 
  private:
   HWND m_hWndPaint = NULL;
@@ -344,7 +346,6 @@ class CPaintManagerUI {
   std::vector<std::pair<CDuiString, std::unique_ptr<CStdPtrArray>>> m_aOptionGroups;
   CStdStringPtrMap m_mWindowCustomAttrHash;  // name -> owned CDuiString
 
-  static void CloseResourceZip();
 
   // Every manager that has a paint window, in registration order. Window thread only.
   static std::vector<CPaintManagerUI*>& Managers();
@@ -366,8 +367,24 @@ class CPaintManagerUI {
       pBits = nullptr;
     }
   };
+  // MessageHandler's groups, in the order it offers a message to them.
+  bool OfferToMessageFilters(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+  std::optional<bool> HandleLayeredFrameMessage(UINT uMsg, WPARAM wParam, LRESULT& lRes);
+  std::optional<bool> HandleWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes);
+  std::optional<bool> HandleMouseMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  std::optional<bool> HandleKeyboardMessage(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  std::optional<bool> ReflectToChildWindow(UINT uMsg, WPARAM wParam, LPARAM lParam,
+                                           LRESULT& lRes);
+  void HandleClose();
+  void ApplySizeLimits(MINMAXINFO* info) const;
+  void HandleTimer(WPARAM wParam, LPARAM lParam);
   void HandleMouseMove(WPARAM wParam, LPARAM lParam);
   bool HandlePress(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void HandleLeftRelease(WPARAM wParam, LPARAM lParam);
+  void HandleOtherRelease(UINT uMsg, WPARAM wParam, LPARAM lParam);
+  void HandleContextMenu(WPARAM wParam, LPARAM lParam);
+  void HandleMouseWheel(WPARAM wParam, LPARAM lParam);
+  bool HandleSetCursor(WPARAM wParam, LPARAM lParam);
   bool HandleMouseHover(WPARAM wParam, LPARAM lParam);
   void HandleMouseLeave();
   bool HandleShortcut(WPARAM wParam);

@@ -214,6 +214,7 @@ void CPaintManagerUI::ReapObjects(CControlUI* pControl) {
   if (m_pLastFocus == pControl) m_pLastFocus = nullptr;
   KillTimer(pControl);
   RemoveMouseLeaveNeeded(pControl);
+  RemovePostPaint(pControl);
   const CDuiString name = pControl->GetName();
   if (!name.IsEmpty() && m_mNameHash.Find(name) == pControl) m_mNameHash.Remove(name);
   std::lock_guard<std::mutex> lock(m_lockAsyncNotify);

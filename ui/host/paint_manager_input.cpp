@@ -1,6 +1,7 @@
 // CPaintManagerUI: native messages turned into control events — mouse tracking, presses, capture,
 // keys, tooltips, Tab navigation, system-key shortcuts and the message filters.
 #include <cwctype>
+#include <optional>
 
 #include "ui/controls/control.h"
 #include "ui/host/paint_manager.h"
@@ -209,15 +210,30 @@ bool CPaintManagerUI::HandleShortcut(WPARAM wParam) {
   return true;
 }
 
+// Each group handler answers std::nullopt for a message outside its group; otherwise whether
+// the message counts as handled (the window then does not pass it on).
 bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lRes) {
   if (m_hWndPaint == NULL) return false;
+  if (OfferToMessageFilters(uMsg, wParam, lParam, lRes)) return true;
+  if (m_bLayered) {
+    if (auto handled = HandleLayeredFrameMessage(uMsg, wParam, lRes)) return *handled;
+  }
+  if (auto handled = HandleWindowMessage(uMsg, wParam, lParam, lRes)) return *handled;
+  if (auto handled = HandleMouseMessage(uMsg, wParam, lParam)) return *handled;
+  if (auto handled = HandleKeyboardMessage(uMsg, wParam, lParam)) return *handled;
+  if (auto handled = ReflectToChildWindow(uMsg, wParam, lParam, lRes)) return *handled;
+  return false;
+}
 
+bool CPaintManagerUI::OfferToMessageFilters(UINT uMsg, WPARAM wParam, LPARAM lParam,
+                                            LRESULT& lRes) {
   for (int i = 0; i < m_aMessageFilters.GetSize(); ++i) {
     bool bHandled = false;
     LRESULT answer = static_cast<IMessageFilterUI*>(m_aMessageFilters[i])
                          ->MessageHandler(uMsg, wParam, lParam, bHandled);
     if (!bHandled) continue;
     lRes = answer;
+    // The mouse position stays current even for messages a filter took.
     switch (uMsg) {
       case WM_CONTEXTMENU:
       case WM_MOUSEWHEEL: {
@@ -237,49 +253,35 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     }
     return true;
   }
+  return false;
+}
 
-  if (m_bLayered) {
-    switch (uMsg) {
-      case WM_NCCALCSIZE:
-      case WM_NCPAINT:
-        lRes = 0;
-        return true;
-      case WM_NCACTIVATE:
-        if (::IsIconic(m_hWndPaint)) return false;
-        lRes = wParam == 0 ? TRUE : FALSE;
-        return true;
-      default:
-        break;
-    }
+// A layered window draws no frame of its own.
+std::optional<bool> CPaintManagerUI::HandleLayeredFrameMessage(UINT uMsg, WPARAM wParam,
+                                                               LRESULT& lRes) {
+  switch (uMsg) {
+    case WM_NCCALCSIZE:
+    case WM_NCPAINT:
+      lRes = 0;
+      return true;
+    case WM_NCACTIVATE:
+      if (::IsIconic(m_hWndPaint)) return false;
+      lRes = wParam == 0 ? TRUE : FALSE;
+      return true;
+    default:
+      return std::nullopt;
   }
+}
 
+std::optional<bool> CPaintManagerUI::HandleWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam,
+                                                         LRESULT& lRes) {
   switch (uMsg) {
     case kMsgAsyncNotify:
       OnAsyncNotify();
       return false;
-    case WM_CLOSE: {
-      TEventUI event = MakeEvent(0, nullptr, m_ptLastMousePos, 0, 0, MapKeyState());
-      if (m_pEventHover != nullptr) {
-        event.Type = UIEVENT_MOUSELEAVE;
-        event.pSender = m_pEventHover;
-        m_pEventHover->Event(event);
-      }
-      if (m_pEventClick != nullptr) {
-        event.Type = UIEVENT_BUTTONUP;
-        event.pSender = m_pEventClick;
-        m_pEventClick->Event(event);
-      }
-      SetFocus(nullptr);
-      if (::GetActiveWindow() == m_hWndPaint) {
-        HWND owner = ::GetWindow(m_hWndPaint, GW_OWNER);
-        if (owner != NULL) ::SetFocus(owner);
-      }
-      if (m_hwndTooltip != NULL) {
-        ::DestroyWindow(m_hwndTooltip);
-        m_hwndTooltip = NULL;
-      }
+    case WM_CLOSE:
+      HandleClose();
       return false;
-    }
     case WM_ERASEBKGND:
       lRes = 1;
       return true;
@@ -288,20 +290,9 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_PRINTCLIENT:
       PrintClient(reinterpret_cast<HDC>(wParam), lParam);
       return false;
-    case WM_GETMINMAXINFO: {
-      MINMAXINFO* info = reinterpret_cast<MINMAXINFO*>(lParam);
-      if (m_szMinWindow.cx > 0) info->ptMinTrackSize.x = m_szMinWindow.cx;
-      if (m_szMinWindow.cy > 0) info->ptMinTrackSize.y = m_szMinWindow.cy;
-      if (m_szMaxWindow.cx > 0) {
-        info->ptMaxTrackSize.x = m_szMaxWindow.cx;
-        info->ptMaxSize.x = m_szMaxWindow.cx;
-      }
-      if (m_szMaxWindow.cy > 0) {
-        info->ptMaxTrackSize.y = m_szMaxWindow.cy;
-        info->ptMaxSize.y = m_szMaxWindow.cy;
-      }
+    case WM_GETMINMAXINFO:
+      ApplySizeLimits(reinterpret_cast<MINMAXINFO*>(lParam));
       return false;
-    }
     case WM_SIZE: {
       if (m_pFocus != nullptr) {
         TEventUI event = MakeEvent(UIEVENT_WINDOWSIZE, m_pFocus, {0, 0}, 0, 0, 0);
@@ -311,17 +302,66 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       if (m_pRoot != nullptr) m_pRoot->NeedUpdate();
       return true;
     }
-    case WM_TIMER: {
-      for (const TTimerInfo& timer : m_aTimers) {
-        if (timer.hWnd == m_hWndPaint && timer.uWinTimer == LOWORD(wParam) && !timer.bKilled) {
-          TEventUI event = MakeEvent(UIEVENT_TIMER, timer.pSender, m_ptLastMousePos,
-                                     timer.nLocalID, lParam, MapKeyState());
-          timer.pSender->Event(event);
-          break;
-        }
-      }
+    case WM_TIMER:
+      HandleTimer(wParam, lParam);
       return false;
+    default:
+      return std::nullopt;
+  }
+}
+
+// Before the window closes: the hovered control is left, a press is released, the focus goes
+// (back to the owner when this window was active) and the tooltip window is destroyed.
+void CPaintManagerUI::HandleClose() {
+  TEventUI event = MakeEvent(0, nullptr, m_ptLastMousePos, 0, 0, MapKeyState());
+  if (m_pEventHover != nullptr) {
+    event.Type = UIEVENT_MOUSELEAVE;
+    event.pSender = m_pEventHover;
+    m_pEventHover->Event(event);
+  }
+  if (m_pEventClick != nullptr) {
+    event.Type = UIEVENT_BUTTONUP;
+    event.pSender = m_pEventClick;
+    m_pEventClick->Event(event);
+  }
+  SetFocus(nullptr);
+  if (::GetActiveWindow() == m_hWndPaint) {
+    HWND owner = ::GetWindow(m_hWndPaint, GW_OWNER);
+    if (owner != NULL) ::SetFocus(owner);
+  }
+  if (m_hwndTooltip != NULL) {
+    ::DestroyWindow(m_hwndTooltip);
+    m_hwndTooltip = NULL;
+  }
+}
+
+void CPaintManagerUI::ApplySizeLimits(MINMAXINFO* info) const {
+  if (m_szMinWindow.cx > 0) info->ptMinTrackSize.x = m_szMinWindow.cx;
+  if (m_szMinWindow.cy > 0) info->ptMinTrackSize.y = m_szMinWindow.cy;
+  if (m_szMaxWindow.cx > 0) {
+    info->ptMaxTrackSize.x = m_szMaxWindow.cx;
+    info->ptMaxSize.x = m_szMaxWindow.cx;
+  }
+  if (m_szMaxWindow.cy > 0) {
+    info->ptMaxTrackSize.y = m_szMaxWindow.cy;
+    info->ptMaxSize.y = m_szMaxWindow.cy;
+  }
+}
+
+void CPaintManagerUI::HandleTimer(WPARAM wParam, LPARAM lParam) {
+  for (const TTimerInfo& timer : m_aTimers) {
+    if (timer.hWnd == m_hWndPaint && timer.uWinTimer == LOWORD(wParam) && !timer.bKilled) {
+      TEventUI event = MakeEvent(UIEVENT_TIMER, timer.pSender, m_ptLastMousePos, timer.nLocalID,
+                                 lParam, MapKeyState());
+      timer.pSender->Event(event);
+      break;
     }
+  }
+}
+
+std::optional<bool> CPaintManagerUI::HandleMouseMessage(UINT uMsg, WPARAM wParam,
+                                                        LPARAM lParam) {
+  switch (uMsg) {
     case WM_MOUSEHOVER:
       return HandleMouseHover(wParam, lParam);
     case WM_MOUSELEAVE:
@@ -335,72 +375,95 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       return HandlePress(uMsg, wParam, lParam);
-    case WM_LBUTTONUP: {
-      m_ptLastMousePos = PointFromLParam(lParam);
-      if (m_pEventClick == nullptr) return false;
-      ReleaseCapture();
-      CControlUI* pressed = m_pEventClick;
-      m_pEventClick = nullptr;
-      TEventUI event = MakeEvent(UIEVENT_BUTTONUP, pressed, m_ptLastMousePos, wParam, lParam,
-                                 LOWORD(wParam));
-      pressed->Event(event);
+    case WM_LBUTTONUP:
+      HandleLeftRelease(wParam, lParam);
       return false;
-    }
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-      if (m_bMouseCapture) ReleaseCapture();
-      m_ptLastMousePos = PointFromLParam(lParam);
-      m_pEventClick = FindControl(m_ptLastMousePos);
-      if (m_pEventClick == nullptr) return false;
-      const int type = uMsg == WM_RBUTTONUP ? UIEVENT_RBUTTONUP : UIEVENT_MBUTTONUP;
-      TEventUI event = MakeEvent(type, m_pEventClick, m_ptLastMousePos, wParam, lParam,
-                                 LOWORD(wParam));
-      m_pEventClick->Event(event);
+    case WM_MBUTTONUP:
+      HandleOtherRelease(uMsg, wParam, lParam);
       return false;
-    }
-    case WM_CONTEXTMENU: {
-      if (m_pRoot == nullptr) return false;
-      POINT pt = PointFromLParam(lParam);
-      ::ScreenToClient(m_hWndPaint, &pt);
-      m_ptLastMousePos = pt;
-      if (m_pEventClick == nullptr) return false;
-      ReleaseCapture();
-      CControlUI* pressed = m_pEventClick;
-      m_pEventClick = nullptr;
-      TEventUI event = MakeEvent(UIEVENT_CONTEXTMENU, pressed, pt, wParam,
-                                 reinterpret_cast<LPARAM>(pressed), LOWORD(wParam));
-      pressed->Event(event);
+    case WM_CONTEXTMENU:
+      HandleContextMenu(wParam, lParam);
       return false;
-    }
-    case WM_MOUSEWHEEL: {
-      if (m_pRoot == nullptr) return false;
-      POINT pt = PointFromLParam(lParam);
-      ::ScreenToClient(m_hWndPaint, &pt);
-      m_ptLastMousePos = pt;
-      CControlUI* control = FindControl(pt);
-      if (control == nullptr || control->GetManager() != this) return false;
-      const int delta = static_cast<short>(HIWORD(wParam));
-      const WPARAM scroll = (wParam & ~static_cast<WPARAM>(0xFFFF)) | (delta < 0 ? 1 : 0);
-      TEventUI event = MakeEvent(UIEVENT_SCROLLWHEEL, control, pt, scroll, lParam, MapKeyState());
-      control->Event(event);
-      // Hover states follow the scrolled content.
-      ::SendMessageW(m_hWndPaint, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+    case WM_MOUSEWHEEL:
+      HandleMouseWheel(wParam, lParam);
       return false;
-    }
-    case WM_SETCURSOR: {
-      if (m_pRoot == nullptr || LOWORD(lParam) != HTCLIENT) return false;
-      if (m_bMouseCapture) return true;
-      POINT pt;
-      ::GetCursorPos(&pt);
-      ::ScreenToClient(m_hWndPaint, &pt);
-      CControlUI* control = FindControl(pt);
-      if (control == nullptr || (control->GetControlFlags() & UIFLAG_SETCURSOR) == 0) {
-        return false;
-      }
-      TEventUI event = MakeEvent(UIEVENT_SETCURSOR, control, pt, wParam, lParam, MapKeyState());
-      control->Event(event);
-      return true;
-    }
+    case WM_SETCURSOR:
+      return HandleSetCursor(wParam, lParam);
+    default:
+      return std::nullopt;
+  }
+}
+
+// The release goes to the pressed control, wherever the mouse is now.
+void CPaintManagerUI::HandleLeftRelease(WPARAM wParam, LPARAM lParam) {
+  m_ptLastMousePos = PointFromLParam(lParam);
+  if (m_pEventClick == nullptr) return;
+  ReleaseCapture();
+  CControlUI* pressed = m_pEventClick;
+  m_pEventClick = nullptr;
+  TEventUI event =
+      MakeEvent(UIEVENT_BUTTONUP, pressed, m_ptLastMousePos, wParam, lParam, LOWORD(wParam));
+  pressed->Event(event);
+}
+
+// Right and middle releases go to the control under the mouse.
+void CPaintManagerUI::HandleOtherRelease(UINT uMsg, WPARAM wParam, LPARAM lParam) {
+  if (m_bMouseCapture) ReleaseCapture();
+  m_ptLastMousePos = PointFromLParam(lParam);
+  m_pEventClick = FindControl(m_ptLastMousePos);
+  if (m_pEventClick == nullptr) return;
+  const int type = uMsg == WM_RBUTTONUP ? UIEVENT_RBUTTONUP : UIEVENT_MBUTTONUP;
+  TEventUI event =
+      MakeEvent(type, m_pEventClick, m_ptLastMousePos, wParam, lParam, LOWORD(wParam));
+  m_pEventClick->Event(event);
+}
+
+void CPaintManagerUI::HandleContextMenu(WPARAM wParam, LPARAM lParam) {
+  if (m_pRoot == nullptr) return;
+  POINT pt = PointFromLParam(lParam);
+  ::ScreenToClient(m_hWndPaint, &pt);
+  m_ptLastMousePos = pt;
+  if (m_pEventClick == nullptr) return;
+  ReleaseCapture();
+  CControlUI* pressed = m_pEventClick;
+  m_pEventClick = nullptr;
+  TEventUI event = MakeEvent(UIEVENT_CONTEXTMENU, pressed, pt, wParam,
+                             reinterpret_cast<LPARAM>(pressed), LOWORD(wParam));
+  pressed->Event(event);
+}
+
+void CPaintManagerUI::HandleMouseWheel(WPARAM wParam, LPARAM lParam) {
+  if (m_pRoot == nullptr) return;
+  POINT pt = PointFromLParam(lParam);
+  ::ScreenToClient(m_hWndPaint, &pt);
+  m_ptLastMousePos = pt;
+  CControlUI* control = FindControl(pt);
+  if (control == nullptr || control->GetManager() != this) return;
+  const int delta = static_cast<short>(HIWORD(wParam));
+  const WPARAM scroll = (wParam & ~static_cast<WPARAM>(0xFFFF)) | (delta < 0 ? 1 : 0);
+  TEventUI event = MakeEvent(UIEVENT_SCROLLWHEEL, control, pt, scroll, lParam, MapKeyState());
+  control->Event(event);
+  // Hover states follow the scrolled content.
+  ::SendMessageW(m_hWndPaint, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+}
+
+bool CPaintManagerUI::HandleSetCursor(WPARAM wParam, LPARAM lParam) {
+  if (m_pRoot == nullptr || LOWORD(lParam) != HTCLIENT) return false;
+  if (m_bMouseCapture) return true;
+  POINT pt;
+  ::GetCursorPos(&pt);
+  ::ScreenToClient(m_hWndPaint, &pt);
+  CControlUI* control = FindControl(pt);
+  if (control == nullptr || (control->GetControlFlags() & UIFLAG_SETCURSOR) == 0) return false;
+  TEventUI event = MakeEvent(UIEVENT_SETCURSOR, control, pt, wParam, lParam, MapKeyState());
+  control->Event(event);
+  return true;
+}
+
+std::optional<bool> CPaintManagerUI::HandleKeyboardMessage(UINT uMsg, WPARAM wParam,
+                                                           LPARAM lParam) {
+  switch (uMsg) {
     case WM_SETFOCUS:
       if (m_pFocus != nullptr) {
         TEventUI event = MakeEvent(UIEVENT_SETFOCUS, m_pFocus, {0, 0}, wParam, lParam, 0);
@@ -426,12 +489,22 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       if (m_pRoot == nullptr || m_pEventKey == nullptr) return false;
       CControlUI* key = m_pEventKey;
       m_pEventKey = nullptr;
-      TEventUI event = MakeEvent(UIEVENT_KEYUP, key, m_ptLastMousePos, wParam, lParam,
-                                 MapKeyState());
+      TEventUI event =
+          MakeEvent(UIEVENT_KEYUP, key, m_ptLastMousePos, wParam, lParam, MapKeyState());
       event.chKey = static_cast<TCHAR>(wParam);
       key->Event(event);
       return false;
     }
+    default:
+      return std::nullopt;
+  }
+}
+
+// Notifications and colour queries of native child windows go back to the child that sent them,
+// as reflected messages (the message number plus 0x2000).
+std::optional<bool> CPaintManagerUI::ReflectToChildWindow(UINT uMsg, WPARAM wParam, LPARAM lParam,
+                                                          LRESULT& lRes) {
+  switch (uMsg) {
     case WM_NOTIFY: {
       if (lParam == 0) return false;
       const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
@@ -447,7 +520,7 @@ bool CPaintManagerUI::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, LR
       return uMsg != WM_COMMAND || lRes != 0;
     }
     default:
-      return false;
+      return std::nullopt;
   }
 }
 
@@ -548,14 +621,14 @@ bool CPaintManagerUI::HandleMouseHover(WPARAM wParam, LPARAM lParam) {
   m_ToolTip.uFlags = TTF_IDISHWND;
   m_ToolTip.hwnd = m_hWndPaint;
   m_ToolTip.uId = reinterpret_cast<UINT_PTR>(m_hWndPaint);
-  m_ToolTip.hinst = m_hInstance;
+  m_ToolTip.hinst = GetInstance();
   m_ToolTip.lpszText = const_cast<LPWSTR>(m_sToolTipText.GetData());
   m_ToolTip.rect = control->GetPos();
   if (m_hwndTooltip == NULL) {
     m_hwndTooltip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, NULL,
                                       WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWndPaint,
-                                      NULL, m_hInstance, NULL);
+                                      NULL, GetInstance(), NULL);
     if (m_hwndTooltip == NULL) return true;
     ::SendMessageW(m_hwndTooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&m_ToolTip));
     ::SendMessageW(m_hwndTooltip, TTM_SETMAXTIPWIDTH, 0, control->GetToolTipWidth());

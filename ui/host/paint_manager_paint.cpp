@@ -53,6 +53,11 @@ SIZE CPaintManagerUI::GetClientSize() const {
   return {rcClient.right - rcClient.left, rcClient.bottom - rcClient.top};
 }
 
+void CPaintManagerUI::PaintControl(CControlUI* pControl, HDC hDC, const RECT& rcPaint,
+                                   CControlUI* pStopControl) {
+  if (pControl != nullptr) pControl->Paint(hDC, rcPaint, pStopControl);
+}
+
 bool CPaintManagerUI::AddPostPaint(CControlUI* pControl) {
   if (pControl == nullptr || m_aPostPaintControls.Find(pControl) >= 0) return false;
   return m_aPostPaintControls.Add(pControl);

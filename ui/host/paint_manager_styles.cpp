@@ -7,8 +7,8 @@
 
 namespace Lattice {
 
-int CPaintManagerUI::UIDESIGNMODE = 0;
-int CPaintManagerUI::UIDESIGNPREVIEW = 0;
+int& CPaintManagerUI::UIDESIGNMODE = CDialogBuilder::s_nDesignMode;
+int& CPaintManagerUI::UIDESIGNPREVIEW = CDialogBuilder::s_nDesignPreview;
 
 namespace {
 
@@ -77,11 +77,6 @@ CControlUI* CPaintManagerUI::FindControl(LPCTSTR pstrName) const {
 CLangManagerUI* CPaintManagerUI::GetLangManager() {
   if (m_pLangManager == nullptr) m_pLangManager = std::make_unique<CLangManagerUI>();
   return m_pLangManager.get();
-}
-
-CStdPtrArray* CPaintManagerUI::GetPlugins() {
-  static CStdPtrArray plugins;  // this system loads no plug-ins
-  return &plugins;
 }
 
 SIZE CPaintManagerUI::GetInitSize() { return m_szInitWindowSize; }

@@ -1,24 +1,12 @@
-// Resource records of the paint manager: a font made from markup and a resource set (one per
-// window, one shared by all windows of the process).
+// The resource set of the paint manager: one per window, one shared by all windows of the process.
 #pragma once
 
 #include "port/win32.h"
 #include "ui/core/dui_string.h"
 #include "ui/core/std_string_ptr_map.h"
+#include "ui/render/font_info.h"
 
 namespace Lattice {
-
-struct TFontInfo {
-  int id = -1;  // -1 for a default font
-  HFONT hFont = NULL;
-  CDuiString sFontName;
-  int iSize = 0;  // unscaled pixels
-  bool bBold = false;
-  bool bUnderline = false;
-  bool bItalic = false;
-  bool bDefault = false;
-  TEXTMETRICW tm = {};  // all zero until measured
-};
 
 // Owns its font records (and their font objects) and the texts of its default attribute lists
 // and styles. Images and parsed image descriptions are kept by the image cache.

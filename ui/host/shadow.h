@@ -13,12 +13,13 @@
 
 #include "port/win32.h"
 #include "ui/core/dui_string.h"
+#include "ui/markup/markup_target.h"
 
 namespace Lattice {
 
 class CPaintManagerUI;
 
-class CShadowUI {
+class CShadowUI : public IShadowSettingsUI {
  public:
   CShadowUI() = default;
   ~CShadowUI();
@@ -36,20 +37,20 @@ class CShadowUI {
   void Update(HWND hParent);
 
   // Whether Create makes a shadow at all; only matters before Create.
-  void ShowShadow(bool bShow) { m_bIsShowShadow = bShow; }
+  void ShowShadow(bool bShow) override { m_bIsShowShadow = bShow; }
   bool IsShowShadow() const { return m_bIsShowShadow; }
   // While disabled the parent's messages pass untouched and the shadow stays hidden.
   void DisableShadow(bool bDisable);
   bool IsDisableShadow() const { return m_bIsDisableShadow; }
 
   // Settings: false (nothing changed) when out of range. A visible shadow is rebuilt at once.
-  bool SetSize(int NewSize);
-  bool SetSharpness(unsigned int NewSharpness);
-  bool SetDarkness(unsigned int NewDarkness);
-  bool SetPosition(int NewXOffset, int NewYOffset);
-  bool SetColor(COLORREF NewColor);
-  bool SetImage(LPCTSTR szImage);
-  bool SetShadowCorner(RECT rcCorner);
+  bool SetSize(int NewSize) override;
+  bool SetSharpness(unsigned int NewSharpness) override;
+  bool SetDarkness(unsigned int NewDarkness) override;
+  bool SetPosition(int NewXOffset, int NewYOffset) override;
+  bool SetColor(COLORREF NewColor) override;
+  bool SetImage(LPCTSTR szImage) override;
+  bool SetShadowCorner(RECT rcCorner) override;
   bool CopyShadow(CShadowUI* pShadow);
 
   int GetSize() const { return m_nSize; }

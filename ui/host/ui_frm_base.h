@@ -9,7 +9,7 @@
 #include "port/win32.h"
 #include "ui/core/dui_string.h"
 #include "ui/host/notify_pump.h"
-#include "ui/host/ui_events.h"
+#include "ui/controls/ui_events.h"
 
 namespace Lattice {
 

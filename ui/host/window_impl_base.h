@@ -9,12 +9,12 @@
 #pragma once
 
 #include "port/win32.h"
-#include "ui/core/dialog_builder.h"
+#include "ui/markup/dialog_builder.h"
 #include "ui/core/dui_string.h"
 #include "ui/core/query_control_text.h"
 #include "ui/host/notify_pump.h"
 #include "ui/host/paint_manager.h"
-#include "ui/host/ui_events.h"
+#include "ui/controls/ui_events.h"
 #include "ui/host/window.h"
 
 namespace Lattice {

@@ -4,8 +4,8 @@
 #include <cwchar>
 
 #include "ui/core/int_list.h"
-#include "ui/host/paint_manager.h"
 #include "ui/render/descriptor_pairs.h"
+#include "ui/render/render_context.h"
 #include "ui/render/render_engine.h"
 
 namespace Lattice {
@@ -66,7 +66,7 @@ void TDrawInfo::Clear() {
   dwFillColor = 0;
 }
 
-void TDrawInfo::Parse(LPCTSTR pStrImage, LPCTSTR pStrModify, CPaintManagerUI* pManager) {
+void TDrawInfo::Parse(LPCTSTR pStrImage, LPCTSTR pStrModify, IRenderContextUI* pManager) {
   sDrawString = pStrImage != nullptr ? pStrImage : L"";
   sDrawModify = pStrModify != nullptr ? pStrModify : L"";
   sImageName = sDrawString;

@@ -6,7 +6,7 @@
 
 namespace Lattice {
 
-class CPaintManagerUI;
+class IRenderContextUI;
 
 // Alignment flags of a descriptor's "align" and "valign" keys.
 constexpr UINT kImageAlignCenter = 1;
@@ -19,7 +19,7 @@ struct TDrawInfo {
 
   // Fills the record from the descriptor and its override text. The manager supplies the DPI
   // scale (and the probe for a scaled image variant); without one nothing is scaled.
-  void Parse(LPCTSTR pStrImage, LPCTSTR pStrModify, CPaintManagerUI* pManager);
+  void Parse(LPCTSTR pStrImage, LPCTSTR pStrModify, IRenderContextUI* pManager);
   void Clear();
 
   CDuiString sDrawString;

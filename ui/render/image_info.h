@@ -7,7 +7,7 @@
 namespace Lattice {
 
 // Records are made by CRenderEngine's loaders and freed with CRenderEngine::FreeImage; the
-// image caches of CPaintManagerUI own the ones they hold.
+// image caches of the paint manager own the ones they hold.
 struct TImageInfo {
   HBITMAP hBitmap = nullptr;
   LPBYTE pBits = nullptr;     // not kept by the loader

@@ -11,7 +11,7 @@
 namespace Lattice {
 
 class CControlUI;
-class CPaintManagerUI;
+class IRenderContextUI;
 
 // Narrows the clip of a device context; the destructor puts the saved clip back. A guard that was
 // never generated restores nothing.
@@ -41,17 +41,17 @@ class CRenderEngine {
   // Loaders return a new record (free it with FreeImage) or null.
   static TImageInfo* LoadImage(STRINGorID bitmap, LPCTSTR type = nullptr, DWORD mask = 0,
                                int width = 0, int height = 0, DWORD fillcolor = 0,
-                               CPaintManagerUI* pManager = nullptr, HINSTANCE instance = nullptr);
+                               IRenderContextUI* pManager = nullptr, HINSTANCE instance = nullptr);
   static TImageInfo* LoadImage(UINT nID, LPCTSTR type = nullptr, DWORD mask = 0, int width = 0,
                                int height = 0, DWORD fillcolor = 0,
-                               CPaintManagerUI* pManager = nullptr, HINSTANCE instance = nullptr);
+                               IRenderContextUI* pManager = nullptr, HINSTANCE instance = nullptr);
   // The name is first looked up as an image id of the resource index.
   static TImageInfo* LoadImage(LPCTSTR pStrImage, LPCTSTR type = nullptr, DWORD mask = 0,
                                int width = 0, int height = 0, DWORD fillcolor = 0,
-                               CPaintManagerUI* pManager = nullptr, HINSTANCE instance = nullptr);
+                               IRenderContextUI* pManager = nullptr, HINSTANCE instance = nullptr);
   static TImageInfo* LoadImageFromMemory(LPBYTE pData, DWORD dwSize, DWORD mask = 0,
                                          int width = 0, int height = 0, DWORD fillcolor = 0,
-                                         CPaintManagerUI* pManager = nullptr);
+                                         IRenderContextUI* pManager = nullptr);
   // Raw bytes by the skin lookup; the buffer is released with FreeMemory.
   static DWORD LoadImage2Memory(const STRINGorID& bitmap, LPCTSTR type, LPBYTE& pData,
                                 HINSTANCE instance = nullptr);
@@ -59,10 +59,10 @@ class CRenderEngine {
   static void FreeImage(TImageInfo* bitmap, bool bDelete = true);
 
   // --- drawing (render_engine_draw.cpp) ---
-  static bool DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem,
+  static bool DrawImageString(HDC hDC, IRenderContextUI* pManager, const RECT& rcItem,
                               const RECT& rcPaint, LPCTSTR pStrImage, LPCTSTR pStrModify = nullptr,
                               HINSTANCE instance = nullptr);
-  static bool DrawImageInfo(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem,
+  static bool DrawImageInfo(HDC hDC, IRenderContextUI* pManager, const RECT& rcItem,
                             const RECT& rcPaint, const TDrawInfo* pDrawInfo,
                             HINSTANCE instance = nullptr);
   // Nine-grid drawing of the source part rcBmpPart into rc with unstretched corners.
@@ -82,24 +82,24 @@ class CRenderEngine {
   // Off-screen pictures (render_engine_bitmap.cpp): a control painted over rc, or the window's
   // tree painted up to a stop control, cut to rc and optionally covered by a filter colour. The
   // bitmap belongs to the caller; null when it cannot be made.
-  static HBITMAP GenerateBitmap(CPaintManagerUI* pManager, CControlUI* pControl, RECT rc,
+  static HBITMAP GenerateBitmap(IRenderContextUI* pManager, CControlUI* pControl, RECT rc,
                                 DWORD dwFilterColor = 0);
-  static HBITMAP GenerateBitmap(CPaintManagerUI* pManager, RECT rc,
+  static HBITMAP GenerateBitmap(IRenderContextUI* pManager, RECT rc,
                                 CControlUI* pStopControl = nullptr, DWORD dwFilterColor = 0);
   // A 32-bit bottom-up bitmap; *pBits receives its pixels.
   static HBITMAP CreateARGB32Bitmap(HDC hDC, int cx, int cy, BYTE** pBits);
 
   // --- text (render_engine_text.cpp) ---
-  static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+  static void DrawText(HDC hDC, IRenderContextUI* pManager, RECT& rc, LPCTSTR pstrText,
                        DWORD dwTextColor, int iFont, UINT uStyle);
-  static void DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+  static void DrawText(HDC hDC, IRenderContextUI* pManager, RECT& rc, LPCTSTR pstrText,
                        DWORD dwTextColor, int iFont, UINT uStyle, DWORD dwTextBKColor);
   // Text with inline tags. prcLinks/sLinks hold nLinkRects entries on entry; on return
   // nLinkRects is the number of links found.
-  static void DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+  static void DrawHtmlText(HDC hDC, IRenderContextUI* pManager, RECT& rc, LPCTSTR pstrText,
                            DWORD dwTextColor, RECT* prcLinks, CDuiString* sLinks,
                            int& nLinkRects, int iFont, UINT uStyle);
-  static SIZE GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont,
+  static SIZE GetTextSize(HDC hDC, IRenderContextUI* pManager, LPCTSTR pstrText, int iFont,
                           UINT uStyle);
 };
 

@@ -1,6 +1,5 @@
 // Off-screen pictures of controls (drag images and the like).
-#include "ui/controls/control.h"
-#include "ui/host/paint_manager.h"
+#include "ui/render/render_context.h"
 #include "ui/render/render_engine.h"
 #include "ui/render/render_gdi.h"
 
@@ -13,7 +12,7 @@ namespace {
 
 // Paints into a window-sized surface, then copies rc out of it.
 template <typename PaintFn>
-HBITMAP Snapshot(CPaintManagerUI* pManager, RECT rc, DWORD dwFilterColor, PaintFn paint) {
+HBITMAP Snapshot(IRenderContextUI* pManager, RECT rc, DWORD dwFilterColor, PaintFn paint) {
   const int cx = rc.right - rc.left;
   const int cy = rc.bottom - rc.top;
   if (cx <= 0 || cy <= 0 || rc.right <= 0 || rc.bottom <= 0) return nullptr;
@@ -44,20 +43,20 @@ HBITMAP Snapshot(CPaintManagerUI* pManager, RECT rc, DWORD dwFilterColor, PaintF
 
 }  // namespace
 
-HBITMAP CRenderEngine::GenerateBitmap(CPaintManagerUI* pManager, CControlUI* pControl, RECT rc,
+HBITMAP CRenderEngine::GenerateBitmap(IRenderContextUI* pManager, CControlUI* pControl, RECT rc,
                                       DWORD dwFilterColor) {
   if (pManager == nullptr || pControl == nullptr) return nullptr;
   return Snapshot(pManager, rc, dwFilterColor,
-                  [&](HDC hDC) { pControl->Paint(hDC, rc, nullptr); });
+                  [&](HDC hDC) { pManager->PaintControl(pControl, hDC, rc, nullptr); });
 }
 
-HBITMAP CRenderEngine::GenerateBitmap(CPaintManagerUI* pManager, RECT rc,
+HBITMAP CRenderEngine::GenerateBitmap(IRenderContextUI* pManager, RECT rc,
                                       CControlUI* pStopControl, DWORD dwFilterColor) {
   if (pManager == nullptr) return nullptr;
   CControlUI* pRoot = pManager->GetRoot();
   if (pRoot == nullptr) return nullptr;
   return Snapshot(pManager, rc, dwFilterColor,
-                  [&](HDC hDC) { pRoot->Paint(hDC, rc, pStopControl); });
+                  [&](HDC hDC) { pManager->PaintControl(pRoot, hDC, rc, pStopControl); });
 }
 
 }  // namespace Lattice

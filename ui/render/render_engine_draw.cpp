@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "port/include/gdiplus_lite.h"
-#include "ui/host/paint_manager.h"
+#include "ui/render/render_context.h"
 #include "ui/render/render_engine.h"
 #include "ui/render/render_gdi.h"
 
@@ -95,7 +95,7 @@ void DrawMiddle(const PieceWriter& out, const RECT& m, const RECT& b, const RECT
 
 }  // namespace
 
-bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem,
+bool CRenderEngine::DrawImageString(HDC hDC, IRenderContextUI* pManager, const RECT& rcItem,
                                     const RECT& rcPaint, LPCTSTR pStrImage, LPCTSTR pStrModify,
                                     HINSTANCE instance) {
   if (pManager == nullptr || hDC == nullptr) return false;
@@ -103,7 +103,7 @@ bool CRenderEngine::DrawImageString(HDC hDC, CPaintManagerUI* pManager, const RE
   return DrawImageInfo(hDC, pManager, rcItem, rcPaint, info, instance);
 }
 
-bool CRenderEngine::DrawImageInfo(HDC hDC, CPaintManagerUI* pManager, const RECT& rcItem,
+bool CRenderEngine::DrawImageInfo(HDC hDC, IRenderContextUI* pManager, const RECT& rcItem,
                                   const RECT& rcPaint, const TDrawInfo* pDrawInfo,
                                   HINSTANCE instance) {
   if (pManager == nullptr || hDC == nullptr || pDrawInfo == nullptr) return false;

@@ -1,12 +1,13 @@
 // HTML-like text: tags for links, bold, colours, fonts, images, line breaks, paragraphs, raw
-// text, selection, underline and offsets. When drawing, each line is measured first (its height
-// is its tallest font, spacing or image) and then drawn with everything on the line's bottom.
+// text, selection, underline and offsets. The markup is read by html_markup; here each line is
+// measured (its height is its tallest font, spacing or image, and its links get their
+// rectangles) and then, from the state saved at the line's start, painted with everything on the
+// line's bottom.
 #include <algorithm>
-#include <cwchar>
 #include <vector>
 
-#include "ui/host/paint_manager.h"
-#include "ui/render/descriptor_pairs.h"
+#include "ui/render/html_markup.h"
+#include "ui/render/render_context.h"
 #include "ui/render/render_engine.h"
 #include "ui/render/render_gdi.h"
 
@@ -16,10 +17,6 @@ using render::SelectedObject;
 using render::ToColorRef;
 
 namespace {
-
-bool IsCloser(TCHAR ch) { return ch == L'>' || ch == L'}'; }
-bool IsBracket(TCHAR ch) { return ch == L'<' || ch == L'{'; }
-bool IsAsciiLetter(TCHAR ch) { return (ch >= L'A' && ch <= L'Z') || (ch >= L'a' && ch <= L'z'); }
 
 // Registering a font under an id in use replaces the older one; every font derived by HTML text
 // goes under this one id.
@@ -40,7 +37,7 @@ struct StackFont {
 // The fonts of one call: copies of registered records, and the font copies this call owns.
 class HtmlFonts {
  public:
-  HtmlFonts(HDC hDC, CPaintManagerUI* pManager) : m_hDC(hDC), m_pManager(pManager) {}
+  HtmlFonts(HDC hDC, IRenderContextUI* pManager) : m_hDC(hDC), m_pManager(pManager) {}
   ~HtmlFonts() {
     for (HFONT h : m_owned) ::DeleteObject(h);
   }
@@ -96,7 +93,7 @@ class HtmlFonts {
   }
 
   HDC m_hDC;
-  CPaintManagerUI* m_pManager;
+  IRenderContextUI* m_pManager;
   std::vector<HFONT> m_owned;
 };
 
@@ -113,20 +110,482 @@ struct ClipState {
   }
 };
 
-int ReadInt(LPCTSTR& p) {
-  LPTSTR end = nullptr;
-  const long v = wcstol(p, &end, 10);
-  p = end;
-  return static_cast<int>(v);
-}
+// One call's walk over the text. Without DT_CALCRECT each line is walked twice: a measuring
+// phase, then a painting phase that starts again from the state saved at the line's start; with
+// it every line is only measured.
+class HtmlTextWalk {
+ public:
+  HtmlTextWalk(HDC hDC, IRenderContextUI* pManager, RECT& rc, DWORD dwTextColor, RECT* prcLinks,
+               CDuiString* sLinks, int nLinkRects, UINT uStyle, HtmlFonts& fonts,
+               const StackFont& base)
+      : m_hDC(hDC), m_pManager(pManager), m_rc(rc), m_dwTextColor(dwTextColor),
+        m_prcLinks(prcLinks), m_sLinks(sLinks), m_nLinkRects(nLinkRects), m_uStyle(uStyle),
+        m_bDraw((uStyle & DT_CALCRECT) == 0), m_fonts(fonts), m_base(base), m_tm(base.tm) {
+    m_fontStack.reserve(10);
+    m_colorStack.reserve(10);
+    m_spacingStack.reserve(10);
+  }
 
-void SkipSpaces(LPCTSTR& p) {
-  while (*p > 0 && *p <= L' ') ++p;
-}
+  // Walks the whole text; returns the number of links found.
+  int Walk(LPCTSTR pstrText) {
+    FindHoverLink();
+    m_pt = {m_rc.left, m_rc.top};
+    m_cyLine = m_tm.tmHeight + m_tm.tmExternalLeading;
+    m_cyMeasured = m_cyLine;
+    m_ptLinkStart = m_pt;
+    m_pLineBegin = pstrText;
+    m_p = pstrText;
+    while (*m_p != L'\0') {
+      if (m_pt.x < m_rc.right && *m_p != L'\n' && !m_bLineEnd) {
+        Step();
+      } else if (!EndLine()) {
+        break;
+      }
+      if (m_bDraw && (m_pt.x >= m_rc.right || *m_p == L'\n' || *m_p == L'\0' || m_bLineEnd)) {
+        m_bLineEnd = true;
+        SwitchPhase();
+      }
+    }
+    if (!m_bDraw) {
+      m_rc.bottom = std::max(m_cyMinHeight, m_pt.y + m_cyLine);
+      m_rc.right = std::min(m_rc.right, m_cxMaxWidth);
+    }
+    return m_iLinkIndex;
+  }
+
+ private:
+  // --- reading: one token and what its tag changes ---
+
+  void Step() {
+    switch (html::Classify(m_p, m_bInRaw)) {
+      case html::Token::kCloseTag:
+        CloseTag();
+        break;
+      case html::Token::kOpenTag:
+        OpenTag();
+        break;
+      case html::Token::kEscapedBracket:
+        Character(m_p + 1);
+        m_p += 3;
+        break;
+      case html::Token::kSpace:
+        Character(L" ");
+        ++m_p;
+        break;
+      case html::Token::kText:
+        TextRun();
+        break;
+    }
+  }
+
+  void CloseTag() {
+    const TCHAR tag = m_p[2];
+    m_p += 2;
+    switch (tag) {
+      case L'a':
+        if (m_iLinkIndex < m_nLinkRects) {
+          if (!m_bLineDraw) {
+            m_prcLinks[m_iLinkIndex] = RECT{m_ptLinkStart.x, m_ptLinkStart.y, m_pt.x,
+                                            m_pt.y + m_tm.tmHeight + m_tm.tmExternalLeading};
+          }
+          ++m_iLinkIndex;
+        }
+        PopColor();
+        m_bInLink = false;
+        PopFont();
+        break;
+      case L'b':
+      case L'f':
+      case L'i':
+      case L'u':
+        PopFont();
+        break;
+      case L'c':
+        PopColor();
+        break;
+      case L'p':
+        if (m_pt.x > m_rc.left) m_bLineEnd = true;
+        if (!m_spacingStack.empty()) m_spacingStack.pop_back();
+        break;
+      case L's':
+        ToggleSelected();
+        break;
+      default:
+        break;
+    }
+    html::SkipTagRest(m_p);
+  }
+
+  void OpenTag() {
+    LPCTSTR pstrTag = m_p;
+    const TCHAR tag = m_p[1];
+    m_p += 2;
+    html::SkipSpaces(m_p);
+    switch (tag) {
+      case L'a': {
+        const CDuiString target = html::ReadLinkTarget(m_p);
+        if (m_iLinkIndex < m_nLinkRects && !m_bLineDraw) m_sLinks[m_iLinkIndex] = target;
+        DWORD clr = m_dwTextColor != 0 ? m_dwTextColor : m_pManager->GetDefaultLinkFontColor();
+        if (m_bHoverLink && m_iLinkIndex < m_nLinkRects &&
+            m_sHoverLink == m_sLinks[m_iLinkIndex]) {
+          clr = m_pManager->GetDefaultLinkHoverFontColor();
+        }
+        PushColor(clr);
+        const StackFont& cur = TopFont();
+        if (!cur.underline) PushFont(Derived(cur.bold, true, cur.italic));
+        m_ptLinkStart = m_pt;
+        m_bInLink = true;
+        break;
+      }
+      case L'b': {
+        const StackFont& cur = TopFont();
+        if (!cur.bold) PushFont(Derived(true, cur.underline, cur.italic));
+        break;
+      }
+      case L'c':
+        PushColor(html::ReadColor(m_p));
+        break;
+      case L'f': {
+        const html::FontTag font = html::ReadFontTag(m_p);
+        if (font.byId) {
+          PushFont(m_fonts.FromRecord(m_pManager->GetFontInfo(font.id)));
+        } else {
+          PushFont(m_fonts.FindOrMake(font.face, font.size, font.bold, font.underline,
+                                      font.italic));
+        }
+        break;
+      }
+      case L'i': {
+        const html::ImageTag image = html::ReadImageTag(m_p);
+        if (image.name.IsEmpty()) {
+          const StackFont& cur = TopFont();
+          if (!cur.italic) PushFont(Derived(cur.bold, cur.underline, true));
+        } else if (!InlineImage(image)) {
+          m_p = pstrTag;  // read again on the next line
+          return;
+        }
+        break;
+      }
+      case L'n':
+        if ((m_uStyle & DT_SINGLELINE) == 0) m_bLineEnd = true;
+        break;
+      case L'p':
+        if (m_pt.x > m_rc.left) m_bLineEnd = true;
+        m_spacingStack.push_back(html::ReadInt(m_p));
+        break;
+      case L'r':
+        m_bInRaw = true;
+        break;
+      case L's':
+        ToggleSelected();
+        break;
+      case L'u': {
+        const StackFont& cur = TopFont();
+        if (!cur.underline) PushFont(Derived(cur.bold, true, cur.italic));
+        break;
+      }
+      case L'x':
+        m_pt.x += html::ReadInt(m_p);
+        m_cxMaxWidth = std::max(m_cxMaxWidth, m_pt.x);
+        break;
+      case L'y':
+        m_cyLine = html::ReadInt(m_p);
+        break;
+      default:
+        break;
+    }
+    html::SkipTagRest(m_p);
+  }
+
+  // --- measuring and painting what a token shows ---
+
+  // Places an inline image; false when it does not fit and goes to the next line instead.
+  bool InlineImage(const html::ImageTag& tag) {
+    CDuiString file;
+    CDuiString type;
+    bool bDescriptor = false;
+    html::ImageSource(tag, file, type, bDescriptor);
+    const TImageInfo* image =
+        bDescriptor ? m_pManager->GetImageEx(file, type.IsEmpty() ? nullptr : type.GetData())
+                    : m_pManager->GetImageEx(file);
+    if (image == nullptr) return true;
+    const int w = tag.count > 1 ? image->nX / tag.count : image->nX;
+    const int h = image->nY;
+    if (m_pt.x + w > m_rc.right && m_pt.x > m_rc.left && (m_uStyle & DT_SINGLELINE) == 0) {
+      m_bLineEnd = true;
+      return false;
+    }
+    if (m_bLineDraw) PaintImage(*image, tag.index, w, h);
+    m_pt.x += w;
+    m_cyMinHeight = m_pt.y + h;
+    m_cxMaxWidth = std::max(m_cxMaxWidth, m_pt.x);
+    m_cyLine = std::max(m_cyLine, h);
+    return true;
+  }
+
+  // One character shown as text (a space or an escaped bracket).
+  void Character(LPCTSTR ch) {
+    SIZE sz = {0, 0};
+    ::GetTextExtentPoint32W(m_hDC, ch, 1, &sz);
+    if (m_bLineDraw) ::TextOutW(m_hDC, m_pt.x, LineY(), ch, 1);
+    m_pt.x += sz.cx;
+    m_cxMaxWidth = std::max(m_cxMaxWidth, m_pt.x);
+  }
+
+  // A run of text: as much of it as fits on the line, broken at a word or cut with an ellipsis
+  // when the style asks for it.
+  void TextRun() {
+    LPCTSTR run = m_p;
+    bool bEllipsis = false;
+    const int cchChars = FitRun(run, bEllipsis);
+    SIZE szText = {0, 0};
+    ::GetTextExtentPoint32W(m_hDC, run, cchChars, &szText);
+    if (m_bLineDraw) PaintRun(run, cchChars, szText, bEllipsis);
+    m_pt.x += szText.cx;
+    if (bEllipsis) m_pt.x = std::max(m_pt.x, m_rc.right);
+    m_cxMaxWidth = std::max(m_cxMaxWidth, m_pt.x);
+  }
+
+  // Moves m_p over the characters of the run that fit and returns their count.
+  int FitRun(LPCTSTR run, bool& bEllipsis) {
+    int cchChars = 0;
+    int cchLastGoodWord = 0;
+    SIZE szText = {0, 0};
+    if (html::IsBracket(*m_p)) {
+      ++m_p;
+      ++cchChars;
+    }
+    while (*m_p != L'\0' && *m_p != L'\n') {
+      if (!m_bInRaw && html::IsBracket(*m_p)) break;
+      if (m_bInRaw && html::IsRawEnd(m_p)) {
+        m_bInRaw = false;
+        break;
+      }
+      const TCHAR ch = *m_p;
+      ++m_p;
+      ++cchChars;
+      szText.cx = cchChars * m_tm.tmMaxCharWidth;
+      if (m_pt.x + szText.cx >= m_rc.right) ::GetTextExtentPoint32W(m_hDC, run, cchChars, &szText);
+      if (m_pt.x + szText.cx > m_rc.right) {
+        if (m_pt.x != m_rc.left) {
+          --cchChars;
+          --m_p;
+        }
+        if ((m_uStyle & DT_WORDBREAK) != 0 && cchLastGoodWord > 0) {
+          cchChars = cchLastGoodWord;
+          m_p = run + cchChars;
+        }
+        if ((m_uStyle & DT_END_ELLIPSIS) != 0 && cchChars > 0) {
+          cchChars -= cchChars >= 2 ? 2 : 1;
+          m_p = run + cchChars;
+          bEllipsis = true;
+        }
+        m_bLineEnd = true;
+        m_cxMaxWidth = std::max(m_cxMaxWidth, m_pt.x);
+        break;
+      }
+      if (!html::IsAsciiLetter(ch) || ch == L' ') cchLastGoodWord = cchChars;
+    }
+    return cchChars;
+  }
+
+  void PaintRun(LPCTSTR run, int cchChars, SIZE szText, bool bEllipsis) {
+    LONG x = m_pt.x;
+    if ((m_uStyle & DT_SINGLELINE) == 0) {
+      if (m_uStyle & DT_CENTER) {
+        x += (m_rc.right - m_rc.left - szText.cx) / 2;
+      } else if (m_uStyle & DT_RIGHT) {
+        x += m_rc.right - m_rc.left - szText.cx;
+      }
+    }
+    ::TextOutW(m_hDC, x, LineY(), run, cchChars);
+    // NOTE: the dots go at the line's top, so on a line made taller by a bigger font or an image
+    // they do not share the run's baseline.
+    if (bEllipsis) ::TextOutW(m_hDC, x + szText.cx, m_pt.y, L"...", 3);
+  }
+
+  // Images sit on the line's bottom, centred when shorter than the line.
+  void PaintImage(const TImageInfo& image, int index, int w, int h) {
+    const int cyPlace = m_cyMeasured;
+    RECT rcImage = {m_pt.x, m_pt.y + cyPlace - h, m_pt.x + w, m_pt.y + cyPlace};
+    if (h < cyPlace) ::OffsetRect(&rcImage, 0, -(cyPlace - h) / 2);
+    const RECT rcBmpPart = {index * w, 0, (index + 1) * w, h};
+    const RECT rcCorner = {0, 0, 0, 0};
+    CRenderEngine::DrawImage(m_hDC, image.hBitmap, rcImage, m_rc, rcBmpPart, rcCorner,
+                             image.bAlpha, 255);
+  }
+
+  // The top of text in the current font on the line's bottom: the line's height is the one
+  // being measured, or the measured one while painting.
+  int LineY() const {
+    return m_pt.y + (m_bLineDraw ? m_cyMeasured : m_cyLine) - m_tm.tmHeight -
+           m_tm.tmExternalLeading;
+  }
+
+  // --- lines and phases ---
+
+  // The end of a line (or of one phase of it); false when the walk stops here.
+  bool EndLine() {
+    if (*m_p == L'\n') ++m_p;
+    if (!m_bLineDraw) {
+      if (m_bInLink && m_iLinkIndex < m_nLinkRects) {
+        // A link that goes on to the next line: this line's part, and the same target again.
+        m_prcLinks[m_iLinkIndex] = RECT{m_ptLinkStart.x, m_ptLinkStart.y,
+                                        std::min(m_pt.x, m_rc.right), m_pt.y + m_cyLine};
+        if (m_iLinkIndex + 1 < m_nLinkRects) m_sLinks[m_iLinkIndex + 1] = m_sLinks[m_iLinkIndex];
+        ++m_iLinkIndex;
+      }
+      for (int i = m_iLineLinkIndex; i < m_iLinkIndex; ++i) {
+        m_prcLinks[i].bottom = m_pt.y + m_cyLine;
+      }
+      if (m_bDraw) {
+        m_iLinkIndex = m_iLineLinkIndex;
+        m_bInLink = m_bLineInLink;
+      }
+    } else {
+      if (m_bInLink && m_iLinkIndex < m_nLinkRects) ++m_iLinkIndex;
+      m_iLineLinkIndex = m_iLinkIndex;
+      m_bLineInLink = m_bInLink;
+    }
+    if ((m_uStyle & DT_SINGLELINE) != 0 && (!m_bDraw || m_bLineDraw)) return false;
+    if (m_bDraw) m_bLineDraw = !m_bLineDraw;
+    m_pt.x = m_rc.left;
+    if (!m_bLineDraw) m_pt.y += m_cyLine;
+    if (m_bDraw && m_pt.y > m_rc.bottom) return false;
+    m_ptLinkStart = m_pt;
+    m_cyLine = TopSpacing() + m_tm.tmHeight + m_tm.tmExternalLeading;
+    if (m_bLineDraw) m_cyLine = m_cyMeasured;
+    m_bLineEnd = false;
+    return m_pt.x < m_rc.right;
+  }
+
+  // At the end of a measured line: back to its start to paint it on the measured height. At the
+  // end of a painted line: its end is where the next line starts.
+  void SwitchPhase() {
+    if (!m_bLineDraw) {
+      m_fontStack = m_lineFontStack;
+      m_colorStack = m_lineColorStack;
+      m_spacingStack = m_lineSpacingStack;
+      m_bInRaw = m_bLineInRaw;
+      m_bInSelected = m_bLineInSelected;
+      m_p = m_pLineBegin;
+      m_cyMeasured = m_cyLine;
+      const StackFont& f = TopFont();
+      ::SelectObject(m_hDC, f.hFont);
+      m_tm = f.tm;
+      ::SetTextColor(m_hDC, ToColorRef(TopColor()));
+      ::SetBkMode(m_hDC, m_bInSelected ? OPAQUE : TRANSPARENT);
+    } else {
+      m_lineFontStack = m_fontStack;
+      m_lineColorStack = m_colorStack;
+      m_lineSpacingStack = m_spacingStack;
+      m_bLineInRaw = m_bInRaw;
+      m_bLineInSelected = m_bInSelected;
+      m_pLineBegin = m_p;
+    }
+  }
+
+  // --- the font, colour and spacing stacks ---
+
+  const StackFont& TopFont() const { return m_fontStack.empty() ? m_base : m_fontStack.back(); }
+  DWORD TopColor() const { return m_colorStack.empty() ? m_dwTextColor : m_colorStack.back(); }
+  int TopSpacing() const { return m_spacingStack.empty() ? 0 : m_spacingStack.back(); }
+
+  void SelectFont(const StackFont& f) {
+    ::SelectObject(m_hDC, f.hFont);
+    m_tm = f.tm;
+    m_cyLine = std::max(m_cyLine,
+                        static_cast<int>(TopSpacing() + m_tm.tmHeight + m_tm.tmExternalLeading));
+  }
+  void PushFont(const StackFont& f) {
+    m_fontStack.push_back(m_fonts.Kept(f));
+    SelectFont(m_fontStack.back());
+  }
+  void PopFont() {
+    const StackFont old = TopFont();
+    ABC abc = {};
+    if (old.tm.tmItalic) ::GetCharABCWidthsW(m_hDC, L' ', L' ', &abc);
+    if (!m_fontStack.empty()) m_fontStack.pop_back();
+    const StackFont& now = TopFont();
+    SelectFont(now);
+    // the italic overhang of the text before
+    if (old.tm.tmItalic && !now.tm.tmItalic) m_pt.x += abc.abcC / 2;
+  }
+  StackFont Derived(bool bold, bool underline, bool italic) {
+    const StackFont& cur = TopFont();
+    return m_fonts.FindOrMake(cur.face, cur.size, bold, underline, italic);
+  }
+  void PushColor(DWORD clr) {
+    m_colorStack.push_back(clr);
+    ::SetTextColor(m_hDC, ToColorRef(clr));
+  }
+  void PopColor() {
+    if (!m_colorStack.empty()) m_colorStack.pop_back();
+    ::SetTextColor(m_hDC, ToColorRef(TopColor()));
+  }
+  void ToggleSelected() {
+    m_bInSelected = !m_bInSelected;
+    if (m_bLineDraw) ::SetBkMode(m_hDC, m_bInSelected ? OPAQUE : TRANSPARENT);
+  }
+
+  // The link under the mouse, from the rectangles an earlier call left in the caller's arrays.
+  void FindHoverLink() {
+    const POINT ptMouse = m_pManager->GetMousePos();
+    for (int i = 0; !m_bHoverLink && i < m_nLinkRects; ++i) {
+      if (::PtInRect(&m_prcLinks[i], ptMouse)) {
+        m_sHoverLink = m_sLinks[i];
+        m_bHoverLink = true;
+      }
+    }
+  }
+
+  HDC m_hDC;
+  IRenderContextUI* m_pManager;
+  RECT& m_rc;
+  const DWORD m_dwTextColor;
+  RECT* m_prcLinks;
+  CDuiString* m_sLinks;
+  const int m_nLinkRects;
+  const UINT m_uStyle;
+  const bool m_bDraw;
+  HtmlFonts& m_fonts;
+  const StackFont& m_base;
+  TEXTMETRICW m_tm;
+
+  bool m_bHoverLink = false;
+  CDuiString m_sHoverLink;
+
+  LPCTSTR m_p = nullptr;
+  std::vector<StackFont> m_fontStack;
+  std::vector<DWORD> m_colorStack;
+  std::vector<int> m_spacingStack;
+  POINT m_pt = {0, 0};
+  int m_cyLine = 0;
+  int m_cyMeasured = 0;  // the height the measure found, used while the line is painted
+  LONG m_cxMaxWidth = 0;
+  LONG m_cyMinHeight = 0;
+  int m_iLinkIndex = 0;
+  bool m_bInRaw = false;
+  bool m_bInLink = false;
+  bool m_bInSelected = false;
+  bool m_bLineEnd = false;
+  bool m_bLineDraw = false;  // false: measuring the line; true: painting it
+  POINT m_ptLinkStart = {0, 0};
+
+  // The state at the start of the current line, where painting begins.
+  std::vector<StackFont> m_lineFontStack;
+  std::vector<DWORD> m_lineColorStack;
+  std::vector<int> m_lineSpacingStack;
+  LPCTSTR m_pLineBegin = nullptr;
+  bool m_bLineInRaw = false;
+  bool m_bLineInSelected = false;
+  int m_iLineLinkIndex = 0;
+  bool m_bLineInLink = false;
+};
 
 }  // namespace
 
-void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+void CRenderEngine::DrawHtmlText(HDC hDC, IRenderContextUI* pManager, RECT& rc, LPCTSTR pstrText,
                                  DWORD dwTextColor, RECT* prcLinks, CDuiString* sLinks,
                                  int& nLinkRects, int iFont, UINT uStyle) {
   if (pstrText == nullptr || pManager == nullptr || hDC == nullptr) return;
@@ -148,11 +607,11 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
   HtmlFonts fonts(hDC, pManager);
   const StackFont base = fonts.Kept(fonts.FromRecord(pManager->GetFontInfo(iFont)));
   SelectedObject selected(hDC, base.hFont, false);
-  TEXTMETRICW tm = base.tm;
   ::SetBkMode(hDC, TRANSPARENT);
   ::SetTextColor(hDC, ToColorRef(dwTextColor));
   ::SetBkColor(hDC, ToColorRef(pManager->GetDefaultSelectedBkColor()));
 
+  // Alignment other than left and top needs the text's size first.
   if (bDraw && (uStyle & (DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM)) != 0) {
     RECT rcText = {0, 0, 9999, 100};
     int nLinks = 0;
@@ -174,407 +633,9 @@ void CRenderEngine::DrawHtmlText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, L
     if (uStyle & DT_BOTTOM) rc.top = rc.bottom - mh;
   }
 
-  bool bHoverLink = false;
-  CDuiString sHoverLink;
-  const POINT ptMouse = pManager->GetMousePos();
-  for (int i = 0; !bHoverLink && i < nLinkRects; ++i) {
-    if (::PtInRect(&prcLinks[i], ptMouse)) {
-      sHoverLink = sLinks[i];
-      bHoverLink = true;
-    }
-  }
-
-  std::vector<StackFont> fontStack;
-  std::vector<DWORD> colorStack;
-  std::vector<int> spacingStack;
-  fontStack.reserve(10);
-  colorStack.reserve(10);
-  spacingStack.reserve(10);
-  auto topFont = [&]() -> const StackFont& { return fontStack.empty() ? base : fontStack.back(); };
-  auto topColor = [&]() { return colorStack.empty() ? dwTextColor : colorStack.back(); };
-  auto topSpacing = [&]() { return spacingStack.empty() ? 0 : spacingStack.back(); };
-
-  POINT pt = {rc.left, rc.top};
-  int cyLine = tm.tmHeight + tm.tmExternalLeading;
-  int cyMeasured = cyLine;  // the height the measure found, used while the line is drawn
-  LONG cxMaxWidth = 0;
-  LONG cyMinHeight = 0;
-  int iLinkIndex = 0;
-  bool bInRaw = false;
-  bool bInLink = false;
-  bool bInSelected = false;
-  bool bLineEnd = false;
-  bool bLineDraw = false;  // false: measuring the line; true: drawing it
-  POINT ptLinkStart = pt;
-
-  std::vector<StackFont> lineFontStack;
-  std::vector<DWORD> lineColorStack;
-  std::vector<int> lineSpacingStack;
-  LPCTSTR pstrLineBegin = pstrText;
-  bool bLineInRaw = false;
-  bool bLineInSelected = false;
-  int iLineLinkIndex = 0;
-  bool bLineInLink = false;
-
-  auto selectFont = [&](const StackFont& f) {
-    ::SelectObject(hDC, f.hFont);
-    tm = f.tm;
-    cyLine = std::max(cyLine, static_cast<int>(topSpacing() + tm.tmHeight + tm.tmExternalLeading));
-  };
-  auto pushFont = [&](const StackFont& f) {
-    fontStack.push_back(fonts.Kept(f));
-    selectFont(fontStack.back());
-  };
-  auto popFont = [&]() {
-    const StackFont old = topFont();
-    ABC abc = {};
-    if (old.tm.tmItalic) ::GetCharABCWidthsW(hDC, L' ', L' ', &abc);
-    if (!fontStack.empty()) fontStack.pop_back();
-    const StackFont& now = topFont();
-    selectFont(now);
-    // the italic overhang of the text before
-    if (old.tm.tmItalic && !now.tm.tmItalic) pt.x += abc.abcC / 2;
-  };
-  auto derived = [&](bool bold, bool underline, bool italic) {
-    const StackFont& cur = topFont();
-    return fonts.FindOrMake(cur.face, cur.size, bold, underline, italic);
-  };
-  auto lineY = [&]() {
-    return pt.y + (bLineDraw ? cyMeasured : cyLine) - tm.tmHeight - tm.tmExternalLeading;
-  };
-
-  LPCTSTR p = pstrText;
-  while (*p != L'\0') {
-    if (pt.x < rc.right && *p != L'\n' && !bLineEnd) {
-      if (!bInRaw && IsBracket(*p) &&
-          ((p[1] >= L'a' && p[1] <= L'z' && (p[2] == L' ' || IsCloser(p[2]))) || p[1] == L'/')) {
-        if (p[1] == L'/') {
-          // closing tag
-          const TCHAR tag = p[2];
-          p += 2;
-          switch (tag) {
-            case L'a':
-              if (iLinkIndex < nLinkRects) {
-                if (!bLineDraw) {
-                  prcLinks[iLinkIndex] = RECT{ptLinkStart.x, ptLinkStart.y, pt.x,
-                                              pt.y + tm.tmHeight + tm.tmExternalLeading};
-                }
-                ++iLinkIndex;
-              }
-              if (!colorStack.empty()) colorStack.pop_back();
-              ::SetTextColor(hDC, ToColorRef(topColor()));
-              bInLink = false;
-              popFont();
-              break;
-            case L'b':
-            case L'f':
-            case L'i':
-            case L'u':
-              popFont();
-              break;
-            case L'c':
-              if (!colorStack.empty()) colorStack.pop_back();
-              ::SetTextColor(hDC, ToColorRef(topColor()));
-              break;
-            case L'p':
-              if (pt.x > rc.left) bLineEnd = true;
-              if (!spacingStack.empty()) spacingStack.pop_back();
-              break;
-            case L's':
-              bInSelected = !bInSelected;
-              if (bLineDraw) ::SetBkMode(hDC, bInSelected ? OPAQUE : TRANSPARENT);
-              break;
-            default:
-              break;
-          }
-          while (*p != L'\0' && !IsCloser(*p)) ++p;
-          if (*p != L'\0') ++p;
-        } else {
-          // opening tag
-          LPCTSTR pstrTag = p;
-          const TCHAR tag = p[1];
-          p += 2;
-          SkipSpaces(p);
-          bool bSkipTag = true;
-          switch (tag) {
-            case L'a': {
-              LPCTSTR start = p;
-              while (*p != L'\0' && !IsCloser(*p)) ++p;
-              if (iLinkIndex < nLinkRects && !bLineDraw) {
-                sLinks[iLinkIndex] = CDuiString(start, static_cast<int>(p - start));
-              }
-              DWORD clr = dwTextColor != 0 ? dwTextColor : pManager->GetDefaultLinkFontColor();
-              if (bHoverLink && iLinkIndex < nLinkRects && sHoverLink == sLinks[iLinkIndex]) {
-                clr = pManager->GetDefaultLinkHoverFontColor();
-              }
-              colorStack.push_back(clr);
-              ::SetTextColor(hDC, ToColorRef(clr));
-              const StackFont& cur = topFont();
-              if (!cur.underline) pushFont(derived(cur.bold, true, cur.italic));
-              ptLinkStart = pt;
-              bInLink = true;
-              break;
-            }
-            case L'b': {
-              const StackFont& cur = topFont();
-              if (!cur.bold) pushFont(derived(true, cur.underline, cur.italic));
-              break;
-            }
-            case L'c': {
-              if (*p == L'#') ++p;
-              const DWORD clr = static_cast<DWORD>(wcstoul(p, nullptr, 16));
-              colorStack.push_back(clr);
-              ::SetTextColor(hDC, ToColorRef(clr));
-              break;
-            }
-            case L'f': {
-              if (*p >= L'0' && *p <= L'9') {
-                pushFont(fonts.FromRecord(pManager->GetFontInfo(ReadInt(p))));
-              } else {
-                LPCTSTR start = p;
-                while (*p != L'\0' && *p != L' ' && !IsCloser(*p)) ++p;
-                const CDuiString face(start, static_cast<int>(p - start));
-                SkipSpaces(p);
-                int size = 10;
-                if (*p >= L'0' && *p <= L'9') size = ReadInt(p);
-                start = p;
-                while (*p != L'\0' && !IsCloser(*p)) ++p;
-                CDuiString words(start, static_cast<int>(p - start));
-                words.MakeLower();
-                pushFont(fonts.FindOrMake(face, size, words.Find(L"bold") >= 0,
-                                          words.Find(L"underline") >= 0,
-                                          words.Find(L"italic") >= 0));
-              }
-              break;
-            }
-            case L'i': {
-              LPCTSTR pArg = p;
-              while (*p != L'\0' && *p != L' ' && !IsCloser(*p)) ++p;
-              const CDuiString name(pArg, static_cast<int>(p - pArg));
-              if (name.IsEmpty()) {
-                const StackFont& cur = topFont();
-                if (!cur.italic) pushFont(derived(cur.bold, cur.underline, true));
-                break;
-              }
-              SkipSpaces(p);
-              int count = 1;
-              int index = 0;
-              if (*p >= L'0' && *p <= L'9') count = ReadInt(p);
-              SkipSpaces(p);
-              if (*p >= L'0' && *p <= L'9') index = ReadInt(p);
-              const TImageInfo* image = nullptr;
-              if (wcsstr(pArg, L"file='") != nullptr || wcsstr(pArg, L"res='") != nullptr) {
-                CDuiString file;
-                CDuiString type;
-                ForEachDescriptorPair(pArg, [&](const CDuiString& key, const CDuiString& value) {
-                  if (key == L"file" || key == L"res") file = value;
-                  if (key == L"restype") type = value;
-                });
-                image = pManager->GetImageEx(file, type.IsEmpty() ? nullptr : type.GetData());
-              } else {
-                image = pManager->GetImageEx(name);
-              }
-              if (image == nullptr) break;
-              const int w = count > 1 ? image->nX / count : image->nX;
-              const int h = image->nY;
-              if (pt.x + w > rc.right && pt.x > rc.left && (uStyle & DT_SINGLELINE) == 0) {
-                bLineEnd = true;
-                p = pstrTag;  // read again on the next line
-                bSkipTag = false;
-                break;
-              }
-              if (bLineDraw) {
-                const int cyPlace = cyMeasured;
-                RECT rcImage = {pt.x, pt.y + cyPlace - h, pt.x + w, pt.y + cyPlace};
-                if (h < cyPlace) ::OffsetRect(&rcImage, 0, -(cyPlace - h) / 2);
-                const RECT rcBmpPart = {index * w, 0, (index + 1) * w, h};
-                const RECT rcCorner = {0, 0, 0, 0};
-                DrawImage(hDC, image->hBitmap, rcImage, rc, rcBmpPart, rcCorner, image->bAlpha,
-                          255);
-              }
-              pt.x += w;
-              cyMinHeight = pt.y + h;
-              cxMaxWidth = std::max(cxMaxWidth, pt.x);
-              cyLine = std::max(cyLine, h);
-              break;
-            }
-            case L'n':
-              if ((uStyle & DT_SINGLELINE) == 0) bLineEnd = true;
-              break;
-            case L'p':
-              if (pt.x > rc.left) bLineEnd = true;
-              spacingStack.push_back(ReadInt(p));
-              break;
-            case L'r':
-              bInRaw = true;
-              break;
-            case L's':
-              bInSelected = !bInSelected;
-              if (bLineDraw) ::SetBkMode(hDC, bInSelected ? OPAQUE : TRANSPARENT);
-              break;
-            case L'u': {
-              const StackFont& cur = topFont();
-              if (!cur.underline) pushFont(derived(cur.bold, true, cur.italic));
-              break;
-            }
-            case L'x':
-              pt.x += ReadInt(p);
-              cxMaxWidth = std::max(cxMaxWidth, pt.x);
-              break;
-            case L'y':
-              cyLine = ReadInt(p);
-              break;
-            default:
-              break;
-          }
-          if (bSkipTag) {
-            while (*p != L'\0' && !IsCloser(*p)) ++p;
-            if (*p != L'\0') ++p;
-          }
-        }
-      } else if (!bInRaw && ((p[0] == L'<' && (p[1] == L'{' || p[1] == L'}') && p[2] == L'>') ||
-                             (p[0] == L'{' && (p[1] == L'<' || p[1] == L'>') && p[2] == L'}'))) {
-        // an escaped bracket
-        SIZE szChar = {0, 0};
-        ::GetTextExtentPoint32W(hDC, p + 1, 1, &szChar);
-        if (bLineDraw) ::TextOutW(hDC, pt.x, lineY(), p + 1, 1);
-        pt.x += szChar.cx;
-        cxMaxWidth = std::max(cxMaxWidth, pt.x);
-        p += 3;
-      } else if (!bInRaw && *p == L' ') {
-        SIZE szSpace = {0, 0};
-        ::GetTextExtentPoint32W(hDC, L" ", 1, &szSpace);
-        if (bLineDraw) ::TextOutW(hDC, pt.x, lineY(), L" ", 1);
-        pt.x += szSpace.cx;
-        cxMaxWidth = std::max(cxMaxWidth, pt.x);
-        ++p;
-      } else {
-        // a run of text
-        LPCTSTR run = p;
-        int cchChars = 0;
-        int cchLastGoodWord = 0;
-        SIZE szText = {0, 0};
-        bool bEllipsis = false;
-        if (IsBracket(*p)) {
-          ++p;
-          ++cchChars;
-        }
-        auto rawEnd = [](LPCTSTR q) {
-          return IsBracket(q[0]) && q[1] == L'/' && q[2] == L'r' && IsCloser(q[3]);
-        };
-        while (*p != L'\0' && *p != L'\n') {
-          if (!bInRaw && IsBracket(*p)) break;
-          if (bInRaw && rawEnd(p)) {
-            bInRaw = false;
-            break;
-          }
-          const TCHAR ch = *p;
-          ++p;
-          ++cchChars;
-          szText.cx = cchChars * tm.tmMaxCharWidth;
-          if (pt.x + szText.cx >= rc.right) ::GetTextExtentPoint32W(hDC, run, cchChars, &szText);
-          if (pt.x + szText.cx > rc.right) {
-            if (pt.x != rc.left) {
-              --cchChars;
-              --p;
-            }
-            if ((uStyle & DT_WORDBREAK) != 0 && cchLastGoodWord > 0) {
-              cchChars = cchLastGoodWord;
-              p = run + cchChars;
-            }
-            if ((uStyle & DT_END_ELLIPSIS) != 0 && cchChars > 0) {
-              cchChars -= cchChars >= 2 ? 2 : 1;
-              p = run + cchChars;
-              bEllipsis = true;
-            }
-            bLineEnd = true;
-            cxMaxWidth = std::max(cxMaxWidth, pt.x);
-            break;
-          }
-          if (!IsAsciiLetter(ch) || ch == L' ') cchLastGoodWord = cchChars;
-        }
-        ::GetTextExtentPoint32W(hDC, run, cchChars, &szText);
-        if (bLineDraw) {
-          LONG x = pt.x;
-          if ((uStyle & DT_SINGLELINE) == 0) {
-            if (uStyle & DT_CENTER) {
-              x += (rc.right - rc.left - szText.cx) / 2;
-            } else if (uStyle & DT_RIGHT) {
-              x += rc.right - rc.left - szText.cx;
-            }
-          }
-          ::TextOutW(hDC, x, lineY(), run, cchChars);
-          // NOTE: the dots go at the line's top, so on a line made taller by a bigger font or
-          // an image they do not share the run's baseline.
-          if (bEllipsis) ::TextOutW(hDC, x + szText.cx, pt.y, L"...", 3);
-        }
-        pt.x += szText.cx;
-        if (bEllipsis) pt.x = std::max(pt.x, rc.right);
-        cxMaxWidth = std::max(cxMaxWidth, pt.x);
-      }
-    } else {
-      // end of a line (or of one phase of it)
-      if (*p == L'\n') ++p;
-      if (!bLineDraw) {
-        if (bInLink && iLinkIndex < nLinkRects) {
-          prcLinks[iLinkIndex] = RECT{ptLinkStart.x, ptLinkStart.y, std::min(pt.x, rc.right),
-                                      pt.y + cyLine};
-          if (iLinkIndex + 1 < nLinkRects) sLinks[iLinkIndex + 1] = sLinks[iLinkIndex];
-          ++iLinkIndex;
-        }
-        for (int i = iLineLinkIndex; i < iLinkIndex; ++i) prcLinks[i].bottom = pt.y + cyLine;
-        if (bDraw) {
-          iLinkIndex = iLineLinkIndex;
-          bInLink = bLineInLink;
-        }
-      } else {
-        if (bInLink && iLinkIndex < nLinkRects) ++iLinkIndex;
-        iLineLinkIndex = iLinkIndex;
-        bLineInLink = bInLink;
-      }
-      if ((uStyle & DT_SINGLELINE) != 0 && (!bDraw || bLineDraw)) break;
-      if (bDraw) bLineDraw = !bLineDraw;
-      pt.x = rc.left;
-      if (!bLineDraw) pt.y += cyLine;
-      if (bDraw && pt.y > rc.bottom) break;
-      ptLinkStart = pt;
-      cyLine = topSpacing() + tm.tmHeight + tm.tmExternalLeading;
-      if (bLineDraw) cyLine = cyMeasured;
-      bLineEnd = false;
-      if (pt.x >= rc.right) break;
-    }
-
-    if (bDraw && (pt.x >= rc.right || *p == L'\n' || *p == L'\0' || bLineEnd)) {
-      bLineEnd = true;
-      if (!bLineDraw) {
-        fontStack = lineFontStack;
-        colorStack = lineColorStack;
-        spacingStack = lineSpacingStack;
-        bInRaw = bLineInRaw;
-        bInSelected = bLineInSelected;
-        p = pstrLineBegin;
-        cyMeasured = cyLine;
-        const StackFont& f = topFont();
-        ::SelectObject(hDC, f.hFont);
-        tm = f.tm;
-        ::SetTextColor(hDC, ToColorRef(topColor()));
-        ::SetBkMode(hDC, bInSelected ? OPAQUE : TRANSPARENT);
-      } else {
-        lineFontStack = fontStack;
-        lineColorStack = colorStack;
-        lineSpacingStack = spacingStack;
-        bLineInRaw = bInRaw;
-        bLineInSelected = bInSelected;
-        pstrLineBegin = p;
-      }
-    }
-  }
-
-  nLinkRects = iLinkIndex;
-  if (!bDraw) {
-    rc.bottom = std::max(cyMinHeight, pt.y + cyLine);
-    rc.right = std::min(rc.right, cxMaxWidth);
-  }
+  HtmlTextWalk walk(hDC, pManager, rc, dwTextColor, prcLinks, sLinks, nLinkRects, uStyle, fonts,
+                    base);
+  nLinkRects = walk.Walk(pstrText);
 }
 
 }  // namespace Lattice

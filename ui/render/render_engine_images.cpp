@@ -30,7 +30,7 @@ DWORD CRenderEngine::LoadImage2Memory(const STRINGorID& bitmap, LPCTSTR type, LP
 void CRenderEngine::FreeMemory(LPBYTE& pData) { FreeSkinData(pData); }
 
 TImageInfo* CRenderEngine::LoadImage(STRINGorID bitmap, LPCTSTR type, DWORD mask, int width,
-                                     int height, DWORD fillcolor, CPaintManagerUI* pManager,
+                                     int height, DWORD fillcolor, IRenderContextUI* pManager,
                                      HINSTANCE instance) {
   LPBYTE data = nullptr;
   const DWORD size =
@@ -46,13 +46,13 @@ TImageInfo* CRenderEngine::LoadImage(STRINGorID bitmap, LPCTSTR type, DWORD mask
 }
 
 TImageInfo* CRenderEngine::LoadImage(UINT nID, LPCTSTR type, DWORD mask, int width, int height,
-                                     DWORD fillcolor, CPaintManagerUI* pManager,
+                                     DWORD fillcolor, IRenderContextUI* pManager,
                                      HINSTANCE instance) {
   return LoadImage(STRINGorID(nID), type, mask, width, height, fillcolor, pManager, instance);
 }
 
 TImageInfo* CRenderEngine::LoadImage(LPCTSTR pStrImage, LPCTSTR type, DWORD mask, int width,
-                                     int height, DWORD fillcolor, CPaintManagerUI* pManager,
+                                     int height, DWORD fillcolor, IRenderContextUI* pManager,
                                      HINSTANCE instance) {
   if (pStrImage == nullptr) return nullptr;
   LPCTSTR mapped = CResourceManager::GetInstance()->GetImagePath(pStrImage);
@@ -62,7 +62,7 @@ TImageInfo* CRenderEngine::LoadImage(LPCTSTR pStrImage, LPCTSTR type, DWORD mask
 }
 
 TImageInfo* CRenderEngine::LoadImageFromMemory(LPBYTE pData, DWORD dwSize, DWORD mask, int, int,
-                                               DWORD, CPaintManagerUI*) {
+                                               DWORD, IRenderContextUI*) {
   // NOTE: data stb_image rejects would go to a vector-image rasteriser; no skin here needs one.
   if (pData == nullptr || dwSize == 0) return nullptr;
   int x = 0;

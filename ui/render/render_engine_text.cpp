@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "port/include/gdiplus_lite.h"
-#include "ui/host/paint_manager.h"
+#include "ui/render/render_context.h"
 #include "ui/render/render_engine.h"
 #include "ui/render/render_gdi.h"
 
@@ -17,7 +17,7 @@ namespace {
 // GDI+ text: the glyphs blend with their coverage as alpha, which a layered window needs. The
 // brush alpha is FE rather than FF: on Windows a fully opaque brush lets GDI+ pick ClearType,
 // whose coloured fringes cannot be blended over transparent pixels.
-void DrawGdiplusText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+void DrawGdiplusText(HDC hDC, IRenderContextUI* pManager, RECT& rc, LPCTSTR pstrText,
                      DWORD dwTextColor, int iFont, UINT uStyle) {
   SelectedObject selected(hDC, pManager->GetFont(iFont), false);
   {
@@ -73,7 +73,7 @@ void DrawGdiplusText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrT
 
 }  // namespace
 
-void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+void CRenderEngine::DrawText(HDC hDC, IRenderContextUI* pManager, RECT& rc, LPCTSTR pstrText,
                              DWORD dwTextColor, int iFont, UINT uStyle) {
   if (pstrText == nullptr || pManager == nullptr) return;
   if (pManager->IsLayered() || pManager->IsUseGdiplusText()) {
@@ -99,13 +99,13 @@ void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTS
   }
 }
 
-void CRenderEngine::DrawText(HDC hDC, CPaintManagerUI* pManager, RECT& rc, LPCTSTR pstrText,
+void CRenderEngine::DrawText(HDC hDC, IRenderContextUI* pManager, RECT& rc, LPCTSTR pstrText,
                              DWORD dwTextColor, int iFont, UINT uStyle, DWORD dwTextBKColor) {
   DrawColor(hDC, rc, dwTextBKColor);
   DrawText(hDC, pManager, rc, pstrText, dwTextColor, iFont, uStyle);
 }
 
-SIZE CRenderEngine::GetTextSize(HDC hDC, CPaintManagerUI* pManager, LPCTSTR pstrText, int iFont,
+SIZE CRenderEngine::GetTextSize(HDC hDC, IRenderContextUI* pManager, LPCTSTR pstrText, int iFont,
                                 UINT) {
   SIZE size = {0, 0};
   if (pstrText == nullptr || pManager == nullptr) return size;

@@ -1,6 +1,6 @@
 // DPI scaling: the scale object's arithmetic, and markup sizes and fonts of a window at 150 %.
 #include "tests/builder/builder_fixture.h"
-#include "ui/host/dpi.h"
+#include "ui/core/dpi.h"
 
 namespace builder_test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "tests/builder/builder_fixture.h"
 #include "ui/controls/layouts.h"
-#include "ui/core/control_factory.h"
+#include "ui/markup/control_factory.h"
 
 namespace builder_test {
 namespace {

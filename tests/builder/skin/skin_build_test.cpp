@@ -10,7 +10,7 @@
 
 #include "tests/builder/builder_fixture.h"
 #include "ui/controls/container.h"
-#include "ui/core/control_factory.h"
+#include "ui/markup/control_factory.h"
 
 namespace builder_test {
 namespace {

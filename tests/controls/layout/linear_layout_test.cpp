@@ -134,6 +134,24 @@ const LayoutCase kCases[] = {
     {"HorizontalPercentAndPadding", Kind::Horizontal, L"childpadding=\"6\"", {0, 0, 600, 40},
      {{L"widthpercent=\"50\" padding=\"4,3,0,5\"", {4, 3, 304, 35}},
       {L"", {310, 0, 600, 40}}}},
+    // The mirror of the vertical cases above: the last stretch child absorbs the odd pixel.
+    {"HorizontalLastStretchTakesRemainder", Kind::Horizontal, L"", {0, 0, 400, 30},
+     {{L"", {0, 0, 119, 30}},
+      {L"width=\"20\"", {119, 0, 139, 30}},
+      {L"width=\"14\"", {139, 0, 153, 30}},
+      {L"width=\"127\"", {153, 0, 280, 30}},
+      {L"", {280, 0, 400, 30}}}},
+    {"HorizontalPaddingInsetMinHeight", Kind::Horizontal, L"inset=\"5,5,5,5\" childpadding=\"4\"",
+     {10, 10, 210, 110},
+     {{L"width=\"20\" padding=\"3,2,4,1\"", {18, 17, 38, 104}},
+      {L"width=\"10\" height=\"50\" minheight=\"80\"", {46, 15, 56, 95}},
+      {L"", {60, 15, 205, 105}}}},
+    {"HorizontalStretchMinWidth", Kind::Horizontal, L"", {0, 0, 100, 100},
+     {{L"width=\"90\"", {0, 0, 90, 100}}, {L"minwidth=\"30\"", {90, 0, 120, 100}}}},
+    // Without a fixed height the height percentage sizes the child across the row.
+    {"HorizontalHeightPercent", Kind::Horizontal, L"", {0, 0, 600, 40},
+     {{L"width=\"10\" heightpercent=\"50\"", {0, 0, 10, 20}},
+      {L"width=\"10\" height=\"30\" heightpercent=\"50\"", {10, 0, 20, 30}}}},
     {"HorizontalStretchLimits", Kind::Horizontal, L"", {0, 0, 300, 40},
      {{L"maxwidth=\"100\"", {0, 0, 100, 40}},
       {L"", {100, 0, 250, 40}},
@@ -189,6 +207,63 @@ TEST(LinearLayout, TooTallChildIsAskedWithTheRemainingSpace) {
   EXPECT_EQ(probe->seen[1].cy, 20);  // placing pass: min(fixed, what is left)
   // It keeps its fixed height and runs past the bottom (clipped when painting).
   EXPECT_TRUE(SameRect(probe->GetPos(), RECT{0, 80, 100, 140})) << Str(probe->GetPos());
+}
+
+TEST(LinearLayout, TooWideChildIsAskedWithTheRemainingSpace) {
+  CHorizontalLayoutUI layout;
+  auto* first = new CControlUI;
+  first->SetFixedWidth(80);
+  auto* probe = new ProbeUI;
+  probe->ApplyAttributeList(L"width=\"60\" padding=\"0,5,0,7\"");
+  layout.Add(first);
+  layout.Add(probe);
+  layout.SetPos(RECT{0, 0, 100, 100}, false);
+
+  ASSERT_EQ(probe->seen.size(), 2u);
+  EXPECT_EQ(probe->seen[0].cx, 60);  // estimate pass: min(fixed, whole width)
+  EXPECT_EQ(probe->seen[1].cx, 20);  // placing pass: min(fixed, what is left)
+  EXPECT_EQ(probe->seen[0].cy, 88);  // across: the height less the padding, in both passes
+  EXPECT_EQ(probe->seen[1].cy, 88);
+  EXPECT_TRUE(SameRect(probe->GetPos(), RECT{80, 5, 140, 93})) << Str(probe->GetPos());
+}
+
+// Answers a fixed estimate, negative sizes included.
+class EstimateUI : public CControlUI {
+ public:
+  explicit EstimateUI(SIZE answer) : answer_(answer) {}
+  SIZE EstimateSize(SIZE) override { return answer_; }
+
+ private:
+  SIZE answer_;
+};
+
+// A negative estimate across the axis: the vertical layout counts it as 0 and so falls back to
+// the width percentage or the whole width; the horizontal layout keeps it, skips the fallbacks
+// and ends at 0 raised to the minimum height.
+TEST(LinearLayout, NegativeEstimateAcrossTheAxis) {
+  const struct {
+    Kind kind;
+    SIZE estimate;
+    const wchar_t* attrs;
+    RECT expected;
+  } cases[] = {
+      {Kind::Vertical, {-5, 10}, L"", {0, 0, 100, 10}},
+      {Kind::Vertical, {-5, 10}, L"widthpercent=\"30\"", {0, 0, 30, 10}},
+      {Kind::Horizontal, {10, -5}, L"", {0, 0, 10, 0}},
+      {Kind::Horizontal, {10, -5}, L"heightpercent=\"30\"", {0, 0, 10, 0}},
+      {Kind::Horizontal, {10, -5}, L"minheight=\"7\"", {0, 0, 10, 7}},
+  };
+  for (const auto& c : cases) {
+    auto layout = MakeLayout(c.kind);
+    auto* child = new EstimateUI(c.estimate);
+    child->ApplyAttributeList(c.attrs);
+    ASSERT_TRUE(layout->Add(child));
+    layout->SetPos(RECT{0, 0, 100, 100}, false);
+    EXPECT_TRUE(SameRect(child->GetPos(), c.expected))
+        << (c.kind == Kind::Vertical ? "vertical " : "horizontal ") << "estimate "
+        << c.estimate.cx << "," << c.estimate.cy << " attrs " << testing::PrintToString(c.attrs)
+        << ": got " << Str(child->GetPos()) << ", want " << Str(c.expected);
+  }
 }
 
 TEST(LinearLayout, AutoCalcContainerSumsChildren) {

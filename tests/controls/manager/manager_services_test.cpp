@@ -10,7 +10,7 @@
 #include "tests/widgets/controls/widget_fixture.h"
 #include "ui/controls/container.h"
 #include "ui/controls/layouts.h"
-#include "ui/host/dpi.h"
+#include "ui/core/dpi.h"
 #include "ui/host/paint_manager.h"
 
 namespace Lattice {
@@ -261,6 +261,39 @@ TEST_F(ManagerTest, DeletedHoveredControlIsForgotten) {
   window.MessageHandler(WM_MOUSEMOVE, 0, MAKELPARAM(10, 80), result);
   EXPECT_NE(std::find(pageEvents.begin(), pageEvents.end(), UIEVENT_MOUSEENTER),
             pageEvents.end());
+}
+
+// A control that asked to paint after the tree and was then deleted leaves that list too: the
+// next paint pass reaches only the living one. (Under the address sanitizer a stale entry fails
+// in the paint; the list is asked last, since asking removes a stale entry.)
+TEST_F(ManagerTest, DeletedPostPaintControlIsForgotten) {
+  struct PostPainted : CControlUI {
+    explicit PostPainted(int* calls) : calls_(calls) {}
+    void DoPostPaint(HDC, const RECT&) override { ++*calls_; }
+    int* calls_;
+  };
+  CPaintManagerUI window;
+  window.Init(hwnd);
+  auto* page = new CVerticalLayoutUI;
+  int keptCalls = 0;
+  int goneCalls = 0;
+  auto* kept = new PostPainted(&keptCalls);
+  auto* gone = new PostPainted(&goneCalls);
+  page->Add(kept);
+  page->Add(gone);
+  ASSERT_TRUE(window.AttachDialog(page));
+  ASSERT_TRUE(window.AddPostPaint(kept));
+  ASSERT_TRUE(window.AddPostPaint(gone));
+
+  ASSERT_TRUE(page->Remove(gone));
+  window.OnAsyncNotify();  // the delayed cleanup deletes it now
+
+  ::InvalidateRect(hwnd, nullptr, FALSE);
+  LRESULT result = 0;
+  window.MessageHandler(WM_PAINT, 0, 0, result);
+  EXPECT_EQ(keptCalls, 1);
+  EXPECT_EQ(goneCalls, 0);
+  EXPECT_FALSE(window.RemovePostPaint(gone)) << "the deleted control is still listed";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "port/testing/harness.h"
+#include "ui/core/skin_settings.h"
 #include "ui/host/application.h"
 #include "ui/host/paint_manager.h"
 #include "ui/host/window.h"
@@ -21,10 +22,7 @@ class ApplicationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CPaintManagerUI::Term();
-    CPaintManagerUI::m_pStrResourceZip = L"";
-    CPaintManagerUI::m_pStrResourcePath = L"";
-    CPaintManagerUI::m_bCachedResourceZip = true;
-    CPaintManagerUI::m_nResType = 1;
+    CSkinSettings::Reset();
   }
   void TearDown() override { app.ExitInstance(); }
 

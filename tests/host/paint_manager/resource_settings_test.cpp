@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/core/skin_settings.h"
 #include "ui/host/paint_manager.h"
 
 namespace Lattice {
@@ -16,10 +17,7 @@ class ResourceSettings : public ::testing::Test {
   void TearDown() override { Reset(); }
   static void Reset() {
     CPaintManagerUI::Term();
-    CPaintManagerUI::m_pStrResourceZip = L"";
-    CPaintManagerUI::m_pStrResourcePath = L"";
-    CPaintManagerUI::m_bCachedResourceZip = true;
-    CPaintManagerUI::SetInstance(NULL);
+    CSkinSettings::Reset();
   }
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/host/shadow/shadow_fixture.h"
-#include "ui/core/dialog_builder.h"
+#include "ui/markup/dialog_builder.h"
 #include "ui/render/render_engine.h"
 
 namespace Lattice {

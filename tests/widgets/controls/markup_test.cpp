@@ -4,7 +4,7 @@
 #include "tests/widgets/controls/widget_fixture.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
-#include "ui/core/dialog_builder.h"
+#include "ui/markup/dialog_builder.h"
 
 namespace Lattice {
 namespace testing_widgets {

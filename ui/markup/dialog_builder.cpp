@@ -1,16 +1,24 @@
-#include "ui/core/dialog_builder.h"
+#include "ui/markup/dialog_builder.h"
 
 #include <cwchar>
 #include <cwctype>
 
 #include "ui/controls/container.h"
 #include "ui/controls/control.h"
-#include "ui/core/control_factory.h"
 #include "ui/core/lang_manager.h"
 #include "ui/core/resource_manager.h"
-#include "ui/host/paint_manager.h"
+#include "ui/markup/control_factory.h"
+#include "ui/markup/markup_target.h"
 
 namespace Lattice {
+
+int CDialogBuilder::s_nDesignMode = 0;
+int CDialogBuilder::s_nDesignPreview = 0;
+
+CStdPtrArray* CDialogBuilder::GetPlugins() {
+  static CStdPtrArray plugins;
+  return &plugins;
+}
 
 namespace {
 
@@ -36,51 +44,33 @@ bool IsShadowSetting(LPCTSTR name) {
   return true;
 }
 
-// The shadow is reached only when the manager offers one.
-template <typename Manager>
-void ApplyShadowSetting(Manager* pManager, LPCTSTR name, const CXmlAttributeUI& attr) {
-  if constexpr (requires { pManager->GetShadow(); }) {
-    auto* shadow = pManager->GetShadow();
-    if (shadow == nullptr) return;
-    if (Same(name, L"shadowsize")) {
-      shadow->SetSize(attr.as_int());
-    } else if (Same(name, L"shadowsharpness")) {
-      shadow->SetSharpness(attr.as_int());
-    } else if (Same(name, L"shadowdarkness")) {
-      shadow->SetDarkness(attr.as_int());
-    } else if (Same(name, L"shadowposition")) {
-      const CDuiSize sz = attr.as_size();
-      shadow->SetPosition(sz.cx, sz.cy);
-    } else if (Same(name, L"shadowcolor")) {
-      shadow->SetColor(attr.as_uicolor());
-    } else if (Same(name, L"shadowcorner")) {
-      shadow->SetShadowCorner(attr.as_rect());
-    } else if (Same(name, L"shadowimage")) {
-      shadow->SetImage(attr.as_string());
-    } else if (Same(name, L"showshadow")) {
-      shadow->ShowShadow(attr.as_bool());
-    }
-  } else {
-    (void)pManager;
-    (void)name;
-    (void)attr;
-  }
-}
-
-template <typename Control>
-void SetExtraParent(Control* pControl, Control* pParent) {
-  if constexpr (requires { pControl->SetExtraParent(pParent); }) {
-    pControl->SetExtraParent(pParent);
-  } else {
-    (void)pControl;
-    (void)pParent;
+void ApplyShadowSetting(IMarkupTargetUI* pManager, LPCTSTR name, const CXmlAttributeUI& attr) {
+  IShadowSettingsUI* shadow = pManager->GetShadow();
+  if (shadow == nullptr) return;
+  if (Same(name, L"shadowsize")) {
+    shadow->SetSize(attr.as_int());
+  } else if (Same(name, L"shadowsharpness")) {
+    shadow->SetSharpness(attr.as_int());
+  } else if (Same(name, L"shadowdarkness")) {
+    shadow->SetDarkness(attr.as_int());
+  } else if (Same(name, L"shadowposition")) {
+    const CDuiSize sz = attr.as_size();
+    shadow->SetPosition(sz.cx, sz.cy);
+  } else if (Same(name, L"shadowcolor")) {
+    shadow->SetColor(attr.as_uicolor());
+  } else if (Same(name, L"shadowcorner")) {
+    shadow->SetShadowCorner(attr.as_rect());
+  } else if (Same(name, L"shadowimage")) {
+    shadow->SetImage(attr.as_string());
+  } else if (Same(name, L"showshadow")) {
+    shadow->ShowShadow(attr.as_bool());
   }
 }
 
 }  // namespace
 
 CControlUI* CDialogBuilder::Create(STRINGorID xml, LPCTSTR type, IDialogBuilderCallback* pCallback,
-                                   CPaintManagerUI* pManager, CControlUI* pParent) {
+                                   IMarkupTargetUI* pManager, CControlUI* pParent) {
   CDuiString name;
   if (xml.IsId()) {
     TCHAR id[16] = {};
@@ -103,7 +93,7 @@ CControlUI* CDialogBuilder::Create(STRINGorID xml, LPCTSTR type, IDialogBuilderC
   return Create(pCallback, pManager, pParent, package);
 }
 
-CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintManagerUI* pManager,
+CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, IMarkupTargetUI* pManager,
                                    CControlUI* pParent, CLangPackageUI* pLangPackage) {
   m_pCallback = pCallback;
   const CXmlNodeUI root = m_xml.document_element();
@@ -119,7 +109,7 @@ CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, CPaintMana
   return Parse(root, pParent, pManager, pLangPackage);
 }
 
-void CDialogBuilder::ApplyResources(const CXmlNodeUI& root, CPaintManagerUI* pManager) {
+void CDialogBuilder::ApplyResources(const CXmlNodeUI& root, IMarkupTargetUI* pManager) {
   for (CXmlNodeUI node = root.first_child(); !node.empty(); node = node.next_sibling()) {
     if (node.type() != node_element) continue;
     LPCTSTR tag = node.name();
@@ -177,7 +167,7 @@ void CDialogBuilder::ApplyResources(const CXmlNodeUI& root, CPaintManagerUI* pMa
   }
 }
 
-void CDialogBuilder::ApplyWindowSettings(const CXmlNodeUI& root, CPaintManagerUI* pManager) {
+void CDialogBuilder::ApplyWindowSettings(const CXmlNodeUI& root, IMarkupTargetUI* pManager) {
   for (CXmlAttributeUI a = root.first_attribute(); !a.empty(); a = a.next_attribute()) {
     LPCTSTR n = a.name();
     if (Same(n, L"size")) {
@@ -234,7 +224,7 @@ void CDialogBuilder::ApplyWindowSettings(const CXmlNodeUI& root, CPaintManagerUI
 }
 
 void CDialogBuilder::ParseInclude(const CXmlNodeUI& node, CControlUI* pParent,
-                                  CPaintManagerUI* pManager, CControlUI*& pReturn) {
+                                  IMarkupTargetUI* pManager, CControlUI*& pReturn) {
   LPCTSTR source = L"";
   int count = 1;
   for (CXmlAttributeUI a = node.first_attribute(); !a.empty(); a = a.next_attribute()) {
@@ -260,11 +250,11 @@ void CDialogBuilder::ParseInclude(const CXmlNodeUI& node, CControlUI* pParent,
 }
 
 CControlUI* CDialogBuilder::CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrClass,
-                                         CPaintManagerUI* pManager) {
+                                         IMarkupTargetUI* pManager) {
   const CDuiString className = CDuiString(L"C") + pstrClass + L"UI";
   CControlUI* pControl = CControlFactory::GetInstance()->CreateControl(className);
   if (pControl == nullptr && pManager != nullptr) {
-    CStdPtrArray* plugins = CPaintManagerUI::GetPlugins();
+    CStdPtrArray* plugins = GetPlugins();
     for (int i = 0; pControl == nullptr && i < plugins->GetSize(); ++i) {
       auto create = reinterpret_cast<LPCREATECONTROL>(plugins->GetAt(i));
       if (create != nullptr) pControl = create(pstrClass);
@@ -272,7 +262,7 @@ CControlUI* CDialogBuilder::CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrCla
   }
   if (pControl == nullptr && m_pCallback != nullptr) pControl = m_pCallback->CreateControl(pstrClass);
   if (pControl == nullptr &&
-      (CPaintManagerUI::UIDESIGNMODE != 0 || CPaintManagerUI::UIDESIGNPREVIEW != 0)) {
+      (s_nDesignMode != 0 || s_nDesignPreview != 0)) {
     const CXmlAttributeUI base = node.attribute(L"custombasedfrom");
     if (!base.empty())
       pControl = CControlFactory::GetInstance()->CreateControl(CDuiString(L"C") + base.value() + L"UI");
@@ -281,7 +271,7 @@ CControlUI* CDialogBuilder::CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrCla
 }
 
 CControlUI* CDialogBuilder::Parse(const CXmlNodeUI& parent, CControlUI* pParent,
-                                  CPaintManagerUI* pManager, CLangPackageUI* pLangPackage) {
+                                  IMarkupTargetUI* pManager, CLangPackageUI* pLangPackage) {
   IContainerUI* pContainer = nullptr;
   CControlUI* pReturn = nullptr;
   for (CXmlNodeUI node = parent.first_child(); !node.empty(); node = node.next_sibling()) {
@@ -302,7 +292,7 @@ CControlUI* CDialogBuilder::Parse(const CXmlNodeUI& parent, CControlUI* pParent,
       continue;
     }
 
-    SetExtraParent(pControl, pParent);
+    pControl->SetExtraParent(pParent);
     if (pLangPackage != nullptr) pControl->SetSkinFile(pLangPackage->GetSkinFile());
 
     // Children are created, attributed and attached before their parent gets its attributes.

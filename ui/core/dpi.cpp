@@ -1,4 +1,4 @@
-#include "ui/host/dpi.h"
+#include "ui/core/dpi.h"
 
 namespace Lattice {
 

@@ -1,4 +1,4 @@
-#include "ui/core/control_factory.h"
+#include "ui/markup/control_factory.h"
 
 #include <cwctype>
 #include <memory>

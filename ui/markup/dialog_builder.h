@@ -4,14 +4,18 @@
 
 #include "port/win32.h"
 #include "ui/core/dui_string.h"
+#include "ui/core/std_ptr_array.h"
 #include "ui/core/string_or_id.h"
 #include "ui/core/xml_document.h"
 
 namespace Lattice {
 
 class CControlUI;
-class CPaintManagerUI;
+class IMarkupTargetUI;
 class CLangPackageUI;
+
+// A plug-in's control creation function (by tag name); no plug-ins are loaded by this system.
+using LPCREATECONTROL = CControlUI* (*)(LPCTSTR pstrType);
 
 class IDialogBuilderCallback {
  public:
@@ -30,21 +34,28 @@ class CDialogBuilder {
   // Returns the root of the new tree (owned by pParent when given, else by the caller) or null;
   // a failed load leaves its reason in GetMarkup()->GetError().
   CControlUI* Create(STRINGorID xml, LPCTSTR type = NULL, IDialogBuilderCallback* pCallback = NULL,
-                     CPaintManagerUI* pManager = NULL, CControlUI* pParent = NULL);
+                     IMarkupTargetUI* pManager = NULL, CControlUI* pParent = NULL);
   // The same on the document already loaded in this builder.
-  CControlUI* Create(IDialogBuilderCallback* pCallback = NULL, CPaintManagerUI* pManager = NULL,
+  CControlUI* Create(IDialogBuilderCallback* pCallback = NULL, IMarkupTargetUI* pManager = NULL,
                      CControlUI* pParent = NULL, CLangPackageUI* pLangPackage = NULL);
 
   void SetInstance(HINSTANCE instance) { m_instance = instance; }
+
+  // The process-wide plug-in creation functions (LPCREATECONTROL), asked for tags the registry
+  // does not know; empty in this system.
+  static CStdPtrArray* GetPlugins();
+  // Designer mode of markup editors; off in this system.
+  static int s_nDesignMode;
+  static int s_nDesignPreview;
   CXmlDocumentUI* GetMarkup() { return &m_xml; }
 
  private:
-  void ApplyResources(const CXmlNodeUI& root, CPaintManagerUI* pManager);
-  void ApplyWindowSettings(const CXmlNodeUI& root, CPaintManagerUI* pManager);
-  CControlUI* Parse(const CXmlNodeUI& node, CControlUI* pParent, CPaintManagerUI* pManager,
+  void ApplyResources(const CXmlNodeUI& root, IMarkupTargetUI* pManager);
+  void ApplyWindowSettings(const CXmlNodeUI& root, IMarkupTargetUI* pManager);
+  CControlUI* Parse(const CXmlNodeUI& node, CControlUI* pParent, IMarkupTargetUI* pManager,
                     CLangPackageUI* pLangPackage);
-  CControlUI* CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrClass, CPaintManagerUI* pManager);
-  void ParseInclude(const CXmlNodeUI& node, CControlUI* pParent, CPaintManagerUI* pManager,
+  CControlUI* CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrClass, IMarkupTargetUI* pManager);
+  void ParseInclude(const CXmlNodeUI& node, CControlUI* pParent, IMarkupTargetUI* pManager,
                     CControlUI*& pReturn);
 
   CXmlDocumentUI m_xml;
