@@ -117,6 +117,11 @@ class Backend {
   virtual void Present(HWND window, const RECT& rect, const gdi::PixelView& pixels,
                        BYTE alpha) = 0;
 
+  // The system caret of `window`: `rect` (window coordinates) is shown inverted over the presented
+  // pixels and stays so over later presents, until the next call; an empty rect removes it. A
+  // window has at most one caret drawn.
+  virtual void SetCaret(HWND window, const RECT& rect) = 0;
+
   // The visible shape of the window in window coordinates; an empty list means the whole
   // rectangle. Pixels outside are neither shown nor hit.
   virtual void SetShape(HWND window, const std::vector<RECT>& rects) = 0;

@@ -182,6 +182,8 @@ bool Harness::SaveWindowPng(HWND hwnd, const std::string& path) {
   return WindowPixels(hwnd, &px, &w, &h) && WritePng(path, px.data(), w, h);
 }
 
+void Harness::PinCaret(user::CaretPin pin) { user::PinCaret(pin); }
+
 int Harness::CursorShape() {
   auto* b = Backend();
   return b ? b->Cursor() : 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "port/backend/backend.h"
+#include "port/user/caret.h"
 #include "port/win32.h"
 
 namespace port::backend {
@@ -55,6 +56,10 @@ class Harness {
   static std::vector<uint32_t> ScreenPixels(int* width, int* height);
   static uint32_t ScreenPixel(int x, int y);  // opaque BGRA
   static bool WindowPixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
+
+  // Pins the caret's blink phase for snapshots (process-wide): kShown draws a shown caret all the
+  // time, kHidden never, kOff lets it blink again. The calling thread's caret follows at once.
+  static void PinCaret(user::CaretPin pin);
 
   // State of the fake desktop.
   static int CursorShape();           // IDC_* id last set

@@ -34,6 +34,7 @@ class X11Backend : public Backend {
   void Restack(HWND window, HWND above) override;
   void Activate(HWND window) override;
   void Present(HWND window, const RECT& rect, const gdi::PixelView& pixels, BYTE alpha) override;
+  void SetCaret(HWND window, const RECT& rect) override;
   void SetShape(HWND window, const std::vector<RECT>& rects) override;
   void SetCursor(HWND window, int cursor_id) override;
   bool BeginSystemMove(HWND window, POINT pt) override;
@@ -65,6 +66,7 @@ class X11Backend : public Backend {
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
     bool shm_attached = false;
+    RECT caret{};  // inverted in `image`
   };
 
   explicit X11Backend(Display* display);
@@ -80,6 +82,9 @@ class X11Backend : public Backend {
   // Sends `rect` (window coordinates) of the surface's image to the server.
   void PutImage(Surface& s, const RECT& rect);
   void ReleaseImage(Surface& s);
+  // Inverts the colours of `rect` clipped to `clip` in the surface's image (window coordinates);
+  // returns the part inverted.
+  RECT InvertImage(Surface& s, const RECT& rect, const RECT& clip);
   // Frees the X resources of a surface (window, GC, colormap, image).
   void FreeSurface(Surface& s);
   Cursor CursorFor(int cursor_id);
