@@ -184,6 +184,16 @@ bool Harness::SaveWindowPng(HWND hwnd, const std::string& path) {
 
 void Harness::PinCaret(user::CaretPin pin) { user::PinCaret(pin); }
 
+void Harness::AnswerMenuCommand(UINT id) {
+  QueueMenuAnswer(MenuAnswer{MenuAnswer::Kind::kCommand, id});
+}
+
+void Harness::AnswerMenuEntry(UINT position) {
+  QueueMenuAnswer(MenuAnswer{MenuAnswer::Kind::kEntry, position});
+}
+
+void Harness::AnswerMenuCancel() { QueueMenuAnswer(MenuAnswer{MenuAnswer::Kind::kCancel, 0}); }
+
 int Harness::CursorShape() {
   auto* b = Backend();
   return b ? b->Cursor() : 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "port/backend/backend.h"
+#include "port/backend/menu_answers.h"
 #include "port/user/caret.h"
 #include "port/win32.h"
 
@@ -60,6 +61,13 @@ class Harness {
   // Pins the caret's blink phase for snapshots (process-wide): kShown draws a shown caret all the
   // time, kHidden never, kOff lets it blink again. The calling thread's caret follows at once.
   static void PinCaret(user::CaretPin pin);
+
+  // Queues the answer of the next popup menu tracked in this process (any thread): the entry with
+  // command `id`, the entry at `position` (0-based, separators count) or no choice. A grey entry
+  // or one that does not exist is not chosen: the menu answers "no choice".
+  static void AnswerMenuCommand(UINT id);
+  static void AnswerMenuEntry(UINT position);
+  static void AnswerMenuCancel();
 
   // State of the fake desktop.
   static int CursorShape();           // IDC_* id last set
