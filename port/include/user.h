@@ -1220,6 +1220,20 @@ BOOL WINAPI GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem)
 BOOL WINAPI DestroyMenu(HMENU hMenu);
 int WINAPI GetMenuItemCount(HMENU hMenu);
 
+// Clipboard. CF_UNICODETEXT is the system clipboard's text (on X11 the CLIPBOARD selection,
+// shared with other programs); other formats stay in this process. Handles given to
+// SetClipboardData (GlobalAlloc blocks) belong to the clipboard afterwards; handles from
+// GetClipboardData stay valid until the clipboard is emptied or that format is set again.
+#define CF_TEXT 1
+#define CF_UNICODETEXT 13
+BOOL WINAPI OpenClipboard(HWND hWndNewOwner);
+BOOL WINAPI CloseClipboard();
+BOOL WINAPI EmptyClipboard();
+HANDLE WINAPI SetClipboardData(UINT uFormat, HANDLE hMem);
+HANDLE WINAPI GetClipboardData(UINT uFormat);
+BOOL WINAPI IsClipboardFormatAvailable(UINT format);
+HWND WINAPI GetClipboardOwner();
+
 // System beeps
 BOOL WINAPI MessageBeep(UINT uType);
 

@@ -198,6 +198,18 @@ void HeadlessBackend::SetCursorPos(POINT pt) {
   Inject(e);
 }
 
+void HeadlessBackend::OfferClipboardText(const std::wstring* text) {
+  std::lock_guard lock(mu_);
+  clipboard_ = text ? std::optional<std::wstring>(*text) : std::nullopt;
+}
+
+bool HeadlessBackend::ReadClipboardText(std::wstring* text) {
+  std::lock_guard lock(mu_);
+  if (!clipboard_) return false;
+  *text = *clipboard_;
+  return true;
+}
+
 void HeadlessBackend::Inject(const Event& event) {
   std::lock_guard lock(mu_);
   if (event.type == EventType::kMouseMove || event.type == EventType::kButtonDown ||

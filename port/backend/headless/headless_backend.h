@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "port/backend/backend.h"
@@ -35,6 +37,8 @@ class HeadlessBackend : public Backend {
   void SetCursor(HWND window, int cursor_id) override;
   POINT CursorPos() override;
   void SetCursorPos(POINT pt) override;
+  void OfferClipboardText(const std::wstring* text) override;
+  bool ReadClipboardText(std::wstring* text) override;
   int EventFd() override { return event_fd_; }
   int Pump(EventSink& sink) override;
 
@@ -83,6 +87,7 @@ class HeadlessBackend : public Backend {
   int event_fd_ = -1;
   int presents_ = 0;
   int caret_changes_ = 0;
+  std::optional<std::wstring> clipboard_;  // the in-process clipboard
 };
 
 std::unique_ptr<Backend> CreateHeadlessBackend();

@@ -123,12 +123,13 @@ bool X11Backend::Init() {
     }
     XFree(data);
   }
-  return true;
+  return InitClipboard();
 }
 
 X11Backend::~X11Backend() {
   for (auto& [hwnd, surface] : surfaces_) FreeSurface(*surface);
   for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
+  if (clip_window_ != 0) XDestroyWindow(display_, clip_window_);
   if (display_ != nullptr) XCloseDisplay(display_);
   if (wake_fd_ >= 0) close(wake_fd_);
   if (queued_fd_ >= 0) close(queued_fd_);
