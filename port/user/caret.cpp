@@ -72,10 +72,14 @@ void RefreshCaret(MessageQueue& q) {
 }
 
 void CaretTick(MessageQueue& q) {
+  if (!q.caret_hwnd || q.caret_hide != 0) return;
   Clock::time_point due;
-  if (!CaretDeadline(q, &due)) return;
   const auto now = Clock::now();
-  if (now < due) return;
+  if (!CaretDeadline(q, &due) || now < due) {
+    // Nothing to flip, but the window may have been shown or moved since the caret was drawn.
+    RefreshCaret(q);
+    return;
+  }
   q.caret_on = !q.caret_on;
   // A late turn (a long message) does not make the caret catch up with rapid flips.
   q.caret_due = now + std::chrono::milliseconds(g_blink.load());

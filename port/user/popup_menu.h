@@ -2,6 +2,10 @@
 // the pointer or chosen by the arrow keys highlighted, grey entries in grey text, separators as
 // lines) and the modal loop TrackPopupMenu runs while it is shown. The loop takes the mouse
 // (capture) and every key of the thread; the rest of the thread's messages are dispatched as usual.
+//
+// FIXME: on X11 the capture is ours only, not a pointer grab: a click in another program's window
+// does not close the menu (Escape or a click in one of ours does). An active grab while the
+// menu is up would fix it.
 #pragma once
 
 #include <vector>

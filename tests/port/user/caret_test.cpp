@@ -144,6 +144,20 @@ TEST_F(WmCaret, PlacedInTheChildsClientAreaAndClippedToIt) {
   EXPECT_FALSE(ShowCaret(nullptr));
 }
 
+TEST_F(WmCaret, ShownWithAWindowShownAfterIt) {
+  HWND later = CreateWindowExW(0, kCaretClass, L"", WS_POPUP, 300, 300, 50, 50, nullptr, nullptr,
+                               nullptr, nullptr);
+  ASSERT_NE(later, nullptr);
+  ASSERT_TRUE(CreateCaret(later, nullptr, 2, 10));
+  ASSERT_TRUE(SetCaretPos(4, 4));
+  ASSERT_TRUE(ShowCaret(later));
+  ShowWindow(later, SW_SHOWNA);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  EXPECT_EQ(At(304, 304), kInvertedBgra);
+  DestroyCaret();
+  DestroyWindow(later);
+}
+
 TEST_F(WmCaret, LayeredContentDrawsItsOwnCaret) {
   HWND layered = CreateWindowExW(WS_EX_LAYERED, kCaretClass, L"", WS_POPUP | WS_VISIBLE, 300, 100,
                                  40, 40, nullptr, nullptr, nullptr, nullptr);
