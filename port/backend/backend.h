@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "port/gdi/surface_access.h"
@@ -117,6 +119,11 @@ class Backend {
   virtual void Present(HWND window, const RECT& rect, const gdi::PixelView& pixels,
                        BYTE alpha) = 0;
 
+  // The system caret of `window`: `rect` (window coordinates) is shown inverted over the presented
+  // pixels and stays so over later presents, until the next call; an empty rect removes it. A
+  // window has at most one caret drawn.
+  virtual void SetCaret(HWND window, const RECT& rect) = 0;
+
   // The visible shape of the window in window coordinates; an empty list means the whole
   // rectangle. Pixels outside are neither shown nor hit.
   virtual void SetShape(HWND window, const std::vector<RECT>& rects) = 0;
@@ -132,6 +139,13 @@ class Backend {
   virtual POINT CursorPos() = 0;
   // Warps the pointer. May be ignored.
   virtual void SetCursorPos(POINT /*pt*/) {}
+
+  // The system clipboard's text. Offer: from now on this program owns the clipboard with `text`
+  // (null: owns it with nothing on it) and gives it to other programs that ask, until one of them
+  // takes the clipboard. Read: the text on the clipboard, whoever owns it; false when there is
+  // none or its owner did not answer in time.
+  virtual void OfferClipboardText(const std::wstring* text) = 0;
+  virtual bool ReadClipboardText(std::wstring* text) = 0;
 
   // A descriptor that becomes readable when Pump has something to deliver (-1 if never).
   virtual int EventFd() = 0;

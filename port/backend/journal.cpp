@@ -11,6 +11,10 @@
 namespace port::backend {
 
 bool WriteJournal(const char* kind, std::initializer_list<std::wstring> fields) {
+  return WriteJournal(kind, std::vector<std::wstring>(fields));
+}
+
+bool WriteJournal(const char* kind, const std::vector<std::wstring>& fields) {
   const char* path = std::getenv("LATTICE_JOURNAL");
   if (!path || !*path) return false;
   std::wstring escaped;

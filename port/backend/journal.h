@@ -14,6 +14,7 @@ namespace port::backend {
 // Appends one line (atomically with respect to other writers of the same file). Thread-safe.
 // Returns false when no journal is configured or the write failed.
 bool WriteJournal(const char* kind, std::initializer_list<std::wstring> fields);
+bool WriteJournal(const char* kind, const std::vector<std::wstring>& fields);
 
 // Reads a journal file back: one vector per line, the kind first, fields unescaped.
 std::vector<std::vector<std::wstring>> ReadJournal(const std::string& path);

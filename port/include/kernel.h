@@ -315,20 +315,21 @@ void WINAPI Sleep(DWORD dwMilliseconds);
 DWORD WINAPI WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
 
 // ---------------------------------------------------------------------------------------------
-// Global memory (what the clipboard exchanges). A handle is a key into a table: a stale handle
-// fails with ERROR_INVALID_HANDLE instead of crashing.
+// Global memory (what the clipboard exchanges). A GMEM_MOVEABLE block is reached through
+// GlobalLock; a GMEM_FIXED block's handle is its address. Stale handles fail with
+// ERROR_INVALID_HANDLE.
 // ---------------------------------------------------------------------------------------------
-
 #define GMEM_FIXED 0x0000
 #define GMEM_MOVEABLE 0x0002
 #define GMEM_ZEROINIT 0x0040
 #define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
 #define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
-
 HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes);
 LPVOID WINAPI GlobalLock(HGLOBAL hMem);
+// TRUE while the block is still locked; FALSE with NO_ERROR when this was the last lock.
 BOOL WINAPI GlobalUnlock(HGLOBAL hMem);
 SIZE_T WINAPI GlobalSize(HGLOBAL hMem);
+// Null on success, the handle on failure.
 HGLOBAL WINAPI GlobalFree(HGLOBAL hMem);
 
 }  // extern "C++"

@@ -1,6 +1,6 @@
 // Shell calls that reach outside the program: ShellExecuteW and the folder browser. Every request
 // is written to the journal (LATTICE_JOURNAL) as one line:
-//   "ShellExecute <verb> <file> <parameters> <show>"   ("open" when the verb is null)
+//   "ShellExecute <verb> <file> <parameters> <show> <directory>"   ("open" when the verb is null)
 //   "FolderBrowser <title> <chosen Windows path, empty when cancelled>"
 #pragma once
 
@@ -15,8 +15,9 @@ extern "C++" {
 #define SE_ERR_OOM 8
 #define SE_ERR_NOASSOC 31
 
-// "open" hands URLs, documents and folders to xdg-open and starts programs (.exe, or a file that
-// is itself a program) directly; "runas" always starts the program directly with the parameters
+// "open" hands web addresses, documents and folders to xdg-open and starts programs (.exe, or a
+// file that is itself a program) directly; a web address without a scheme ("host/path", unless a
+// local file has that relative name) is opened as "https://host/path"; "runas" always starts the program directly with the parameters
 // (there is no elevation; the program already runs with the rights it has). Under the headless
 // backend URLs and documents are only journaled, never handed to a desktop viewer. Returns a value
 // above 32 on success.

@@ -962,6 +962,11 @@ typedef struct tagTOOLINFOW {
 #define TPM_BOTTOMALIGN 0x0020L
 #define TPM_NONOTIFY 0x0080L
 #define TPM_RETURNCMD 0x0100L
+#define MSGF_MENU 2
+typedef struct tagTPMPARAMS {
+  UINT cbSize;
+  RECT rcExclude;
+} TPMPARAMS, *LPTPMPARAMS;
 
 // ---------------------------------------------------------------------------------------------
 // Functions
@@ -1191,18 +1196,34 @@ BOOL WINAPI PtInRect(const RECT* lprc, POINT pt);
 void WINAPI InitCommonControls();
 BOOL WINAPI InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
 
-// Popup menus: kept as data; TrackPopupMenu shows nothing and returns 0 (no command chosen).
+// Popup menus: string entries, separators, grey state. TrackPopupMenu shows the menu as a window
+// of our own drawing and runs a modal loop until the user chooses (mouse or keyboard) or cancels;
+// a preset answer (port/backend/menu_answers.h) stands in for the user. Every tracked menu is
+// journalled (LATTICE_JOURNAL) as "PopupMenu <chosen id, 0 if none> <entry>...", each entry
+// "<id>|enabled|<text>", "<id>|grey|<text>" or "separator". Submenus (MF_POPUP) are listed but
+// cannot be opened.
 HMENU WINAPI CreatePopupMenu();
 HMENU WINAPI CreateMenu();
 BOOL WINAPI AppendMenuW(HMENU hMenu, UINT uFlags, UINT_PTR uIDNewItem, LPCWSTR lpNewItem);
+BOOL WINAPI InsertMenuW(HMENU hMenu, UINT uPosition, UINT uFlags, UINT_PTR uIDNewItem,
+                        LPCWSTR lpNewItem);
+BOOL WINAPI DeleteMenu(HMENU hMenu, UINT uPosition, UINT uFlags);
 BOOL WINAPI EnableMenuItem(HMENU hMenu, UINT uIDEnableItem, UINT uEnable);
+UINT WINAPI GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
+UINT WINAPI GetMenuItemID(HMENU hMenu, int nPos);
 BOOL WINAPI TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd,
                            const RECT* prcRect);
+BOOL WINAPI TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int x, int y, HWND hwnd, LPTPMPARAMS lptpm);
+BOOL WINAPI EndMenu();
+// The screen rectangle of an entry (by position) of the menu the calling thread shows now.
+BOOL WINAPI GetMenuItemRect(HWND hWnd, HMENU hMenu, UINT uItem, LPRECT lprcItem);
 BOOL WINAPI DestroyMenu(HMENU hMenu);
 int WINAPI GetMenuItemCount(HMENU hMenu);
 
-// Clipboard. Data handed to SetClipboardData (a GlobalAlloc handle) belongs to the clipboard
-// from then on; GetClipboardData's handle stays the clipboard's.
+// Clipboard. CF_UNICODETEXT is the system clipboard's text (on X11 the CLIPBOARD selection,
+// shared with other programs); other formats stay in this process. Handles given to
+// SetClipboardData (GlobalAlloc blocks) belong to the clipboard afterwards; handles from
+// GetClipboardData stay valid until the clipboard is emptied or that format is set again.
 #define CF_TEXT 1
 #define CF_UNICODETEXT 13
 BOOL WINAPI OpenClipboard(HWND hWndNewOwner);

@@ -1,94 +1,96 @@
-// GlobalAlloc and friends over a handle table. Windows hands out the block's address for
-// GMEM_FIXED; here every block is reached through its handle and GlobalLock, which every caller
-// that follows the documentation does anyway, so a stale handle fails instead of crashing.
+// GlobalAlloc and friends: blocks kept in one table, so a handle that was freed (or never made
+// here) is refused instead of being followed.
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
-#include <vector>
 
 #include "port/win32.h"
 
 namespace {
 
 struct Block {
-  std::vector<unsigned char> bytes;
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  std::unique_ptr<unsigned char, Free> data;
+  SIZE_T size = 0;
+  bool moveable = false;
   int locks = 0;
 };
 
-struct BlockTable {
-  std::mutex mu;
-  std::unordered_map<HGLOBAL, std::unique_ptr<Block>> blocks;
-};
-
-BlockTable& Table() {
-  static BlockTable* table = new BlockTable;  // lives for the process
-  return *table;
+std::mutex g_mu;
+// Keyed by handle: the block record's address for moveable blocks, the data address for fixed.
+std::unordered_map<HGLOBAL, std::unique_ptr<Block>>& Blocks() {
+  static auto* blocks = new std::unordered_map<HGLOBAL, std::unique_ptr<Block>>();
+  return *blocks;
 }
 
-Block* FindLocked(BlockTable& table, HGLOBAL handle) {
-  auto it = table.blocks.find(handle);
-  return it == table.blocks.end() ? nullptr : it->second.get();
+Block* Find(HGLOBAL h) {
+  auto it = Blocks().find(h);
+  if (it == Blocks().end()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return it->second.get();
 }
 
 }  // namespace
 
-HGLOBAL WINAPI GlobalAlloc(UINT uFlags, SIZE_T dwBytes) {
+HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes) {
   auto block = std::make_unique<Block>();
-  // The bytes are always zeroed: GMEM_ZEROINIT only promises what is free here. A zero-byte
-  // block still gets one byte so its address is distinct and lockable.
-  (void)uFlags;
-  block->bytes.resize(dwBytes == 0 ? 1 : dwBytes);
-  BlockTable& table = Table();
-  std::lock_guard<std::mutex> lock(table.mu);
-  HGLOBAL handle = static_cast<HGLOBAL>(block.get());
-  table.blocks.emplace(handle, std::move(block));
-  return handle;
-}
-
-LPVOID WINAPI GlobalLock(HGLOBAL hMem) {
-  BlockTable& table = Table();
-  std::lock_guard<std::mutex> lock(table.mu);
-  Block* block = FindLocked(table, hMem);
-  if (block == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
+  // A zero-sized block still gets an address of its own, so fixed handles stay distinct.
+  block->data.reset(static_cast<unsigned char*>(
+      (flags & GMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1)));
+  if (!block->data) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  ++block->locks;
-  return block->bytes.data();
+  block->size = bytes;
+  block->moveable = (flags & GMEM_MOVEABLE) != 0;
+  HGLOBAL h = block->moveable ? static_cast<HGLOBAL>(block.get()) : block->data.get();
+  std::lock_guard lock(g_mu);
+  Blocks().emplace(h, std::move(block));
+  return h;
 }
 
-BOOL WINAPI GlobalUnlock(HGLOBAL hMem) {
-  BlockTable& table = Table();
-  std::lock_guard<std::mutex> lock(table.mu);
-  Block* block = FindLocked(table, hMem);
-  if (block == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
+LPVOID WINAPI GlobalLock(HGLOBAL h) {
+  std::lock_guard lock(g_mu);
+  Block* b = Find(h);
+  if (!b) return nullptr;
+  if (b->moveable) ++b->locks;
+  return b->data.get();
+}
+
+BOOL WINAPI GlobalUnlock(HGLOBAL h) {
+  std::lock_guard lock(g_mu);
+  Block* b = Find(h);
+  if (!b) return FALSE;
+  if (b->locks == 0) {
+    SetLastError(ERROR_NOT_LOCKED);
     return FALSE;
   }
-  if (block->locks > 0) --block->locks;
-  // Windows: TRUE while the block stays locked, FALSE with NO_ERROR once unlocked.
+  if (--b->locks > 0) return TRUE;
   SetLastError(NO_ERROR);
-  return block->locks > 0 ? TRUE : FALSE;
+  return FALSE;
 }
 
-SIZE_T WINAPI GlobalSize(HGLOBAL hMem) {
-  BlockTable& table = Table();
-  std::lock_guard<std::mutex> lock(table.mu);
-  Block* block = FindLocked(table, hMem);
-  if (block == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  return block->bytes.size();
+SIZE_T WINAPI GlobalSize(HGLOBAL h) {
+  std::lock_guard lock(g_mu);
+  Block* b = Find(h);
+  return b ? b->size : 0;
 }
 
-HGLOBAL WINAPI GlobalFree(HGLOBAL hMem) {
-  if (hMem == nullptr) return nullptr;
-  BlockTable& table = Table();
-  std::lock_guard<std::mutex> lock(table.mu);
-  if (table.blocks.erase(hMem) == 0) {
+HGLOBAL WINAPI GlobalFree(HGLOBAL h) {
+  std::unique_ptr<Block> gone;  // freed after the lock is let go
+  std::lock_guard lock(g_mu);
+  auto it = Blocks().find(h);
+  if (it == Blocks().end()) {
     SetLastError(ERROR_INVALID_HANDLE);
-    return hMem;  // failure returns the handle
+    return h;
   }
+  gone = std::move(it->second);
+  Blocks().erase(it);
   return nullptr;
 }

@@ -1,6 +1,7 @@
 // ShellExecuteW: URLs and documents go to the desktop's opener, programs are started directly.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <string>
 
@@ -27,6 +28,50 @@ bool IsUrl(const std::wstring& file) {
       return false;
   }
   return true;
+}
+
+// A web address without its scheme, "host/path" ("dl.example.com/down/x.exe"): a dotted host
+// name (with an optional port) before the first slash, no backslashes. Browsers open these as
+// https addresses.
+bool IsSchemelessAddress(const std::wstring& file) {
+  const size_t slash = file.find(L'/');
+  if (slash == std::wstring::npos || slash == 0 || file.find(L'\\') != std::wstring::npos) {
+    return false;
+  }
+  const std::wstring host = file.substr(0, slash);
+  const size_t colon = host.find(L':');
+  const std::wstring name = host.substr(0, colon);
+  if (name.find(L'.') == std::wstring::npos || name.front() == L'.' || name.back() == L'.') {
+    return false;
+  }
+  for (wchar_t c : name) {
+    if (!(std::iswalnum(static_cast<wint_t>(c)) || c == L'-' || c == L'.')) return false;
+  }
+  if (colon == std::wstring::npos) return true;
+  const std::wstring port = host.substr(colon + 1);
+  return !port.empty() && std::all_of(port.begin(), port.end(),
+                                      [](wchar_t c) { return c >= L'0' && c <= L'9'; });
+}
+
+bool ExistsLocally(const std::wstring& file) {
+  const std::string path = port::PathMap::ToLinux(file);
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+// The web address `file` names, if it names one: a URL as it is, "host/path" as https unless a
+// local file of that (relative) name exists, which Windows would open first.
+bool WebAddress(const std::wstring& file, std::wstring* url) {
+  // First: "host:port/path" would otherwise read as a URL whose scheme is the host name.
+  if (IsSchemelessAddress(file) && !ExistsLocally(file)) {
+    *url = L"https://" + file;
+    return true;
+  }
+  if (IsUrl(file)) {
+    *url = file;
+    return true;
+  }
+  return false;
 }
 
 bool LooksLikeProgram(const std::wstring& file) {
@@ -72,11 +117,11 @@ INT_PTR StartProgram(const std::wstring& file, LPCWSTR parameters, LPCWSTR direc
   return kSuccess;
 }
 
-// Hands a URL or an existing document/folder to xdg-open.
+// Hands a web address or an existing document/folder to xdg-open.
 INT_PTR OpenWithDesktop(const std::wstring& file) {
   std::string target;
-  if (IsUrl(file)) {
-    target = port::ToUtf8(file);
+  if (std::wstring url; WebAddress(file, &url)) {
+    target = port::ToUtf8(url);
   } else {
     target = port::PathMap::ToLinux(file);
     struct stat st {};
@@ -94,11 +139,12 @@ HINSTANCE WINAPI ShellExecuteW(HWND /*hwnd*/, LPCWSTR lpOperation, LPCWSTR lpFil
   const std::wstring file = lpFile != nullptr ? lpFile : L"";
   port::backend::WriteJournal("ShellExecute",
                               {verb, file, lpParameters != nullptr ? lpParameters : L"",
-                               std::to_wstring(nShowCmd)});
+                               std::to_wstring(nShowCmd),
+                               lpDirectory != nullptr ? lpDirectory : L""});
   if (file.empty()) return Result(SE_ERR_FNF);
   if (verb == L"runas") return Result(StartProgram(file, lpParameters, lpDirectory, nShowCmd));
   if (verb != L"open") return Result(SE_ERR_NOASSOC);
-  if (!IsUrl(file) && LooksLikeProgram(file))
+  if (std::wstring url; !WebAddress(file, &url) && LooksLikeProgram(file))
     return Result(StartProgram(file, lpParameters, lpDirectory, nShowCmd));
   return Result(OpenWithDesktop(file));
 }

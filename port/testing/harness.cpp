@@ -7,6 +7,7 @@
 
 #include "port/backend/headless/headless_backend.h"
 #include "port/backend/journal.h"
+#include "port/backend/menu_answers.h"
 #include "port/testing/png_writer.h"
 
 namespace port::testing {
@@ -14,6 +15,8 @@ namespace port::testing {
 using backend::Event;
 using backend::EventType;
 using backend::HeadlessBackend;
+using backend::MenuAnswer;
+using backend::QueueMenuAnswer;
 using backend::MouseButton;
 
 namespace {
@@ -186,6 +189,18 @@ bool Harness::SaveWindowPng(HWND hwnd, const std::string& path) {
   int w = 0, h = 0;
   return WindowPixels(hwnd, &px, &w, &h) && WritePng(path, px.data(), w, h);
 }
+
+void Harness::PinCaret(user::CaretPin pin) { user::PinCaret(pin); }
+
+void Harness::AnswerMenuCommand(UINT id) {
+  QueueMenuAnswer(MenuAnswer{MenuAnswer::Kind::kCommand, id});
+}
+
+void Harness::AnswerMenuEntry(UINT position) {
+  QueueMenuAnswer(MenuAnswer{MenuAnswer::Kind::kEntry, position});
+}
+
+void Harness::AnswerMenuCancel() { QueueMenuAnswer(MenuAnswer{MenuAnswer::Kind::kCancel, 0}); }
 
 int Harness::CursorShape() {
   auto* b = Backend();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "port/backend/backend.h"
+#include "port/backend/menu_answers.h"
+#include "port/user/caret.h"
 #include "port/win32.h"
 
 namespace port::backend {
@@ -58,6 +60,17 @@ class Harness {
   static std::vector<uint32_t> ScreenPixels(int* width, int* height);
   static uint32_t ScreenPixel(int x, int y);  // opaque BGRA
   static bool WindowPixels(HWND hwnd, std::vector<uint32_t>* pixels, int* width, int* height);
+
+  // Pins the caret's blink phase for snapshots (process-wide): kShown draws a shown caret all the
+  // time, kHidden never, kOff lets it blink again. The calling thread's caret follows at once.
+  static void PinCaret(user::CaretPin pin);
+
+  // Queues the answer of the next popup menu tracked in this process (any thread): the entry with
+  // command `id`, the entry at `position` (0-based, separators count) or no choice. A grey entry
+  // or one that does not exist is not chosen: the menu answers "no choice".
+  static void AnswerMenuCommand(UINT id);
+  static void AnswerMenuEntry(UINT position);
+  static void AnswerMenuCancel();
 
   // State of the fake desktop.
   static int CursorShape();           // IDC_* id last set

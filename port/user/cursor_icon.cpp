@@ -1,4 +1,4 @@
-// Cursors, icons and the caret.
+// Cursors and icons.
 #include <algorithm>
 #include <mutex>
 #include <unordered_set>
@@ -144,63 +144,5 @@ BOOL WINAPI GetIconInfo(HICON icon, PICONINFO info) {
   auto* p = reinterpret_cast<Icon*>(icon);
   if (!info || !Icons().count(p)) return FALSE;
   *info = ICONINFO{TRUE, static_cast<DWORD>(p->width / 2), static_cast<DWORD>(p->height / 2), nullptr, nullptr};
-  return TRUE;
-}
-
-// The caret is state only: the rich-text host and edit controls draw their own.
-BOOL WINAPI CreateCaret(HWND hwnd, HBITMAP, int width, int height) {
-  if (!port::user::IsWindowOnThisThread(hwnd)) return FALSE;
-  auto& q = MessageQueue::Current();
-  q.caret_hwnd = hwnd;
-  q.caret_width = width ? width : GetSystemMetrics(SM_CXBORDER);
-  q.caret_height = height ? height : GetSystemMetrics(SM_CYBORDER);
-  q.caret_pos = POINT{0, 0};
-  q.caret_hide = 1;  // created hidden
-  return TRUE;
-}
-
-BOOL WINAPI DestroyCaret() {
-  auto& q = MessageQueue::Current();
-  if (!q.caret_hwnd) return FALSE;
-  q.caret_hwnd = nullptr;
-  return TRUE;
-}
-
-BOOL WINAPI ShowCaret(HWND hwnd) {
-  auto& q = MessageQueue::Current();
-  if (!q.caret_hwnd || (hwnd && hwnd != q.caret_hwnd) || q.caret_hide == 0) return FALSE;
-  --q.caret_hide;
-  return TRUE;
-}
-
-BOOL WINAPI HideCaret(HWND hwnd) {
-  auto& q = MessageQueue::Current();
-  if (!q.caret_hwnd || (hwnd && hwnd != q.caret_hwnd)) return FALSE;
-  ++q.caret_hide;
-  return TRUE;
-}
-
-BOOL WINAPI SetCaretPos(int x, int y) {
-  auto& q = MessageQueue::Current();
-  if (!q.caret_hwnd) return FALSE;
-  q.caret_pos = POINT{x, y};
-  return TRUE;
-}
-
-BOOL WINAPI GetCaretPos(LPPOINT pt) {
-  auto& q = MessageQueue::Current();
-  if (!pt || !q.caret_hwnd) return FALSE;
-  *pt = q.caret_pos;
-  return TRUE;
-}
-
-namespace {
-UINT g_blink = 530;
-}
-
-UINT WINAPI GetCaretBlinkTime() { return g_blink; }
-
-BOOL WINAPI SetCaretBlinkTime(UINT ms) {
-  g_blink = ms;
   return TRUE;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "port/user/caret.h"
 #include "port/user/window_manager.h"
 
 namespace port::user {
@@ -238,6 +239,10 @@ Clock::time_point MessageQueue::NextDeadline(bool* have) {
     if (hover_due < best) best = hover_due;
     *have = true;
   }
+  if (Clock::time_point blink; CaretDeadline(*this, &blink)) {
+    if (blink < best) best = blink;
+    *have = true;
+  }
   return best;
 }
 
@@ -255,6 +260,7 @@ void MessageQueue::Sleep(Clock::time_point deadline, bool have_deadline) {
   }
   pollfd fds[2] = {{event_fd_, POLLIN, 0}, {backend_fd, POLLIN, 0}};
   poll(fds, backend_fd >= 0 ? 2 : 1, have_deadline ? MillisUntil(deadline) : -1);
+  wake_count_.fetch_add(1, std::memory_order_relaxed);
   {
     std::lock_guard lock(mu_);
     sleeping_ = false;
@@ -395,6 +401,7 @@ bool MessageQueue::Get(MSG* msg, HWND filter, UINT min, UINT max, UINT remove, b
   for (;;) {
     ProcessSent();
     CheckHover();
+    CaretTick(*this);
     if (TakePosted(msg, filter, min, max, rm)) break;
     // Input waiting in the backend comes before paint and timers.
     if (InputEmpty()) WindowManager::Get().PumpBackend();

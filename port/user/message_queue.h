@@ -89,6 +89,8 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   void RemoveWindow(HWND hwnd);  // timers, posted messages and paint requests of a dead window
 
   DWORD QueueStatus();
+  // How often the owner came back from sleeping in poll (diagnostics: an idle thread stays put).
+  uint64_t WakeCount() const { return wake_count_.load(std::memory_order_relaxed); }
   // The owner thread ended: answers pending senders and refuses new messages.
   void Shutdown();
 
@@ -121,6 +123,10 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   int caret_height = 0;
   POINT caret_pos{};
   int caret_hide = 0;
+  bool caret_on = false;              // blink phase
+  Clock::time_point caret_due;        // next blink
+  HWND caret_drawn_top = nullptr;     // where the backend shows it now (caret.cpp)
+  RECT caret_drawn{};
   // The message being processed (GetMessageTime / GetMessagePos).
   DWORD last_time = 0;
   POINT last_pt{};
@@ -140,6 +146,7 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   DWORD thread_id_;
   int event_fd_ = -1;
   std::atomic<bool> alive_{true};
+  std::atomic<uint64_t> wake_count_{0};
 
   std::mutex mu_;
   std::deque<MSG> posted_;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "port/kernel/name_case.h"
+#include "port/user/caret.h"
 #include "port/user/window_manager.h"
 
 using port::user::MessageQueue;
@@ -328,7 +329,10 @@ BOOL WINAPI DestroyWindow(HWND hwnd) {
       q.track_flags = 0;
       q.hover_armed = false;
     }
-    if (q.caret_hwnd == h) q.caret_hwnd = nullptr;
+    if (q.caret_hwnd == h) {
+      q.caret_hwnd = nullptr;
+      port::user::RefreshCaret(q);
+    }
     if (q.moving == h) q.moving = nullptr;
   }
   return TRUE;

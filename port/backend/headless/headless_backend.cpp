@@ -45,6 +45,10 @@ void HeadlessBackend::Resize(Surface& s, const RECT& rect) {
     s.pixels.swap(p);
     s.width = w;
     s.height = h;
+    // What was cut off is gone; the caret's inverted pixels are only those still there.
+    s.caret.right = std::min<LONG>(s.caret.right, w);
+    s.caret.bottom = std::min<LONG>(s.caret.bottom, h);
+    if (s.caret.right <= s.caret.left || s.caret.bottom <= s.caret.top) s.caret = RECT{};
   }
   s.rect = rect;
 }
@@ -130,7 +134,41 @@ void HeadlessBackend::Present(HWND window, const RECT& rect, const gdi::PixelVie
         reinterpret_cast<const uint8_t*>(view.pixels) + static_cast<ptrdiff_t>(y) * view.stride);
     std::copy(row + r.left, row + r.right, s.pixels.begin() + static_cast<long>(y) * s.width + r.left);
   }
+  Invert(s, s.caret, r);  // fresh pixels under the caret are shown inverted like the rest of it
   ++presents_;
+}
+
+void HeadlessBackend::Invert(Surface& s, RECT r, const RECT& clip) {
+  r.left = std::max({r.left, clip.left, LONG{0}});
+  r.top = std::max({r.top, clip.top, LONG{0}});
+  r.right = std::min({r.right, clip.right, static_cast<LONG>(s.width)});
+  r.bottom = std::min({r.bottom, clip.bottom, static_cast<LONG>(s.height)});
+  for (LONG y = r.top; y < r.bottom; ++y) {
+    for (LONG x = r.left; x < r.right; ++x) s.pixels[static_cast<size_t>(y) * s.width + x] ^= 0x00FFFFFFu;
+  }
+}
+
+void HeadlessBackend::SetCaret(HWND window, const RECT& rect) {
+  std::lock_guard lock(mu_);
+  auto it = surfaces_.find(window);
+  if (it == surfaces_.end()) return;
+  Surface& s = it->second;
+  const RECT all{0, 0, s.width, s.height};
+  Invert(s, s.caret, all);  // back to the presented pixels
+  s.caret = rect.right > rect.left && rect.bottom > rect.top ? rect : RECT{};
+  Invert(s, s.caret, all);
+  ++caret_changes_;
+}
+
+RECT HeadlessBackend::CaretRect(HWND window) const {
+  std::lock_guard lock(mu_);
+  auto it = surfaces_.find(window);
+  return it == surfaces_.end() ? RECT{} : it->second.caret;
+}
+
+int HeadlessBackend::CaretChanges() const {
+  std::lock_guard lock(mu_);
+  return caret_changes_;
 }
 
 void HeadlessBackend::SetShape(HWND window, const std::vector<RECT>& rects) {
@@ -158,6 +196,18 @@ void HeadlessBackend::SetCursorPos(POINT pt) {
     cursor_ = pt;
   }
   Inject(e);
+}
+
+void HeadlessBackend::OfferClipboardText(const std::wstring* text) {
+  std::lock_guard lock(mu_);
+  clipboard_ = text ? std::optional<std::wstring>(*text) : std::nullopt;
+}
+
+bool HeadlessBackend::ReadClipboardText(std::wstring* text) {
+  std::lock_guard lock(mu_);
+  if (!clipboard_) return false;
+  *text = *clipboard_;
+  return true;
 }
 
 void HeadlessBackend::Inject(const Event& event) {

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "port/backend/backend.h"
@@ -30,10 +32,13 @@ class HeadlessBackend : public Backend {
   void Restack(HWND window, HWND above) override;
   void Activate(HWND window) override;
   void Present(HWND window, const RECT& rect, const gdi::PixelView& pixels, BYTE alpha) override;
+  void SetCaret(HWND window, const RECT& rect) override;
   void SetShape(HWND window, const std::vector<RECT>& rects) override;
   void SetCursor(HWND window, int cursor_id) override;
   POINT CursorPos() override;
   void SetCursorPos(POINT pt) override;
+  void OfferClipboardText(const std::wstring* text) override;
+  bool ReadClipboardText(std::wstring* text) override;
   int EventFd() override { return event_fd_; }
   int Pump(EventSink& sink) override;
 
@@ -48,6 +53,9 @@ class HeadlessBackend : public Backend {
   int Cursor() const;
   HWND ActiveSurface() const;
   int PresentCount() const;
+  // The caret rectangle drawn in the window now (empty when none) and how often carets changed.
+  RECT CaretRect(HWND window) const;
+  int CaretChanges() const;
 
   static constexpr uint32_t kDesktopColor = 0xFF2D4F6Eu;
 
@@ -62,8 +70,11 @@ class HeadlessBackend : public Backend {
     std::vector<uint32_t> pixels;
     BYTE alpha = 255;
     std::vector<RECT> shape;
+    RECT caret{};  // inverted in `pixels`
   };
   void Resize(Surface& s, const RECT& rect);
+  // Inverts the colours of `rect` clipped to `clip`, both window coordinates.
+  static void Invert(Surface& s, RECT rect, const RECT& clip);
 
   mutable std::mutex mu_;
   std::map<HWND, Surface> surfaces_;
@@ -75,6 +86,8 @@ class HeadlessBackend : public Backend {
   HWND active_ = nullptr;
   int event_fd_ = -1;
   int presents_ = 0;
+  int caret_changes_ = 0;
+  std::optional<std::wstring> clipboard_;  // the in-process clipboard
 };
 
 std::unique_ptr<Backend> CreateHeadlessBackend();

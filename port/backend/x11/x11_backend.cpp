@@ -121,12 +121,13 @@ bool X11Backend::Init() {
     }
     XFree(data);
   }
-  return true;
+  return InitClipboard();
 }
 
 X11Backend::~X11Backend() {
   for (auto& [hwnd, surface] : surfaces_) FreeSurface(*surface);
   for (auto& [id, cursor] : cursors_) XFreeCursor(display_, cursor);
+  if (clip_window_ != 0) XDestroyWindow(display_, clip_window_);
   if (display_ != nullptr) XCloseDisplay(display_);
   if (wake_fd_ >= 0) close(wake_fd_);
   if (queued_fd_ >= 0) close(queued_fd_);
@@ -491,7 +492,10 @@ void X11Backend::Present(HWND window, const RECT& rect, const gdi::PixelView& pi
   const int left = std::max<int>(0, rect.left), top = std::max<int>(0, rect.top);
   const int right = std::min<int>(width, rect.right), bottom = std::min<int>(height, rect.bottom);
   if (left >= right || top >= bottom) return;
+  XImage* const before = s->image;
   if (!EnsureImage(*s, width, height)) return;
+  // A new image holds no inverted caret; the caret shows again with its next blink.
+  if (s->image != before) s->caret = RECT{};
 
   XImage* image = s->image;
   const bool direct = image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 &&
@@ -527,7 +531,35 @@ void X11Backend::Present(HWND window, const RECT& rect, const gdi::PixelView& pi
       }
     }
   }
+  InvertImage(*s, s->caret, {left, top, right, bottom});
   PutImage(*s, {left, top, right, bottom});
+}
+
+RECT X11Backend::InvertImage(Surface& s, const RECT& rect, const RECT& clip) {
+  if (s.image == nullptr) return RECT{};
+  RECT r{std::max({rect.left, clip.left, LONG{0}}), std::max({rect.top, clip.top, LONG{0}}),
+         std::min({rect.right, clip.right, static_cast<LONG>(s.image->width)}),
+         std::min({rect.bottom, clip.bottom, static_cast<LONG>(s.image->height)})};
+  if (r.left >= r.right || r.top >= r.bottom) return RECT{};
+  // A caret is a few pixels: the generic pixel access serves every image format.
+  const unsigned long colours = s.image->red_mask | s.image->green_mask | s.image->blue_mask;
+  for (LONG y = r.top; y < r.bottom; ++y) {
+    for (LONG x = r.left; x < r.right; ++x) {
+      XPutPixel(s.image, x, y, XGetPixel(s.image, x, y) ^ colours);
+    }
+  }
+  return r;
+}
+
+void X11Backend::SetCaret(HWND window, const RECT& rect) {
+  Surface* s = Find(window);
+  if (s == nullptr || s->image == nullptr) return;
+  const RECT all{0, 0, s->image->width, s->image->height};
+  const RECT old = InvertImage(*s, s->caret, all);
+  s->caret = rect.right > rect.left && rect.bottom > rect.top ? rect : RECT{};
+  const RECT now = InvertImage(*s, s->caret, all);
+  if (old.right > old.left) PutImage(*s, old);
+  if (now.right > now.left) PutImage(*s, now);
 }
 
 void X11Backend::PutImage(Surface& s, const RECT& rect) {

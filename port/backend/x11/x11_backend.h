@@ -10,6 +10,8 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <set>
 #include <vector>
 
@@ -34,11 +36,14 @@ class X11Backend : public Backend {
   void Restack(HWND window, HWND above) override;
   void Activate(HWND window) override;
   void Present(HWND window, const RECT& rect, const gdi::PixelView& pixels, BYTE alpha) override;
+  void SetCaret(HWND window, const RECT& rect) override;
   void SetShape(HWND window, const std::vector<RECT>& rects) override;
   void SetCursor(HWND window, int cursor_id) override;
   bool BeginSystemMove(HWND window, POINT pt) override;
   POINT CursorPos() override;
   void SetCursorPos(POINT pt) override;
+  void OfferClipboardText(const std::wstring* text) override;
+  bool ReadClipboardText(std::wstring* text) override;
   int EventFd() override { return wake_fd_; }
   int Pump(EventSink& sink) override;
 
@@ -65,6 +70,7 @@ class X11Backend : public Backend {
     XImage* image = nullptr;
     XShmSegmentInfo shm{};
     bool shm_attached = false;
+    RECT caret{};  // inverted in `image`
   };
 
   explicit X11Backend(Display* display);
@@ -85,6 +91,9 @@ class X11Backend : public Backend {
   // Sends `rect` (window coordinates) of the surface's image to the server.
   void PutImage(Surface& s, const RECT& rect);
   void ReleaseImage(Surface& s);
+  // Inverts the colours of `rect` clipped to `clip` in the surface's image (window coordinates);
+  // returns the part inverted.
+  RECT InvertImage(Surface& s, const RECT& rect, const RECT& clip);
   // Frees the X resources of a surface (window, GC, colormap, image).
   void FreeSurface(Surface& s);
   Cursor CursorFor(int cursor_id);
@@ -97,6 +106,13 @@ class X11Backend : public Backend {
   void Flush();
 
   void Translate(const XEvent& ev, EventSink& sink);
+
+  // The CLIPBOARD selection (x11_clipboard.cpp), owned through a window of its own that is never
+  // shown, so it outlives every surface.
+  bool InitClipboard();
+  // Serves other programs' requests and notes a lost ownership; false for other events.
+  bool HandleSelectionEvent(const XEvent& ev);
+  void AnswerSelectionRequest(const XSelectionRequestEvent& request);
 
   Display* display_ = nullptr;
   int screen_ = 0;
@@ -117,6 +133,10 @@ class X11Backend : public Backend {
   Atom net_window_type_ = 0, type_normal_ = 0, type_utility_ = 0, net_state_ = 0;
   Atom state_above_ = 0, state_skip_taskbar_ = 0, net_workarea_ = 0, net_moveresize_ = 0;
   Atom net_active_ = 0, net_supported_ = 0;
+
+  Window clip_window_ = 0;
+  std::optional<std::string> clip_text_;  // UTF-8 we serve while we own CLIPBOARD
+  Atom clipboard_ = 0, targets_ = 0, text_plain_ = 0, clip_property_ = 0, incr_ = 0;
 };
 
 }  // namespace port::backend::x11

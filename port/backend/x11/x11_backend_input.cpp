@@ -32,6 +32,7 @@ int X11Backend::Pump(EventSink& sink) {
 }
 
 void X11Backend::Translate(const XEvent& ev, EventSink& sink) {
+  if (HandleSelectionEvent(ev)) return;
   Surface* s = FindX(ev.xany.window);
   if (s == nullptr) return;
   Event out;

@@ -125,28 +125,99 @@ TEST_F(ShellTest, OpenAndErrorsAreJournaledWithTheirResults) {
   ASSERT_EQ(journal.size(), std::size(cases));
   EXPECT_EQ(journal[0], (std::vector<std::wstring>{L"ShellExecute", L"open",
                                                    L"https://example.com/cn/license-agreement.html",
-                                                   L"", L"1"}));
+                                                   L"", L"1", L""}));
   EXPECT_EQ(journal[1][1], L"open");  // a null verb is "open"
   EXPECT_EQ(journal[4][1], L"runas");
 }
 
-TEST_F(ShellTest, RunasStartsTheProgramWithItsParameters) {
+TEST_F(ShellTest, RunasStartsTheProgramItselfInItsWorkingDirectory) {
   const std::string fifo = dir_ + "/fifo";
   Fifo channel(fifo);
   const int fd = channel.fd();
   ASSERT_GE(fd, 0);
-  // Not executable on purpose: programs start whatever their mode bits, as on Windows.
-  std::ofstream(dir_ + "/VexlaRun.exe") << "#!/bin/sh\necho \"$1 $2\" > '" << fifo << "'\n";
-  chmod((dir_ + "/VexlaRun.exe").c_str(), 0644);
+  mkdir((dir_ + "/Vexla").c_str(), 0700);
+  // Not executable on purpose: programs start whatever their mode bits, as on Windows. The
+  // product is started as the installer names it: a doubled backslash before the file name.
+  std::ofstream(dir_ + "/Vexla/VexlaRun.exe")
+      << "#!/bin/sh\necho \"$1 $2 in $(pwd)\" > '" << fifo << "'\n";
+  chmod((dir_ + "/Vexla/VexlaRun.exe").c_str(), 0644);
 
-  const std::wstring program = WindowsPath("VexlaRun.exe");
-  EXPECT_GT(Code(ShellExecuteW(nullptr, L"runas", program.c_str(), L"first second", nullptr,
-                               SW_SHOWNORMAL)),
+  const std::wstring folder = WindowsPath("Vexla") + L"\\";
+  const std::wstring program = folder + L"\\VexlaRun.exe";
+  EXPECT_GT(Code(ShellExecuteW(nullptr, L"runas", program.c_str(), L"first second",
+                               folder.c_str(), SW_SHOW)),
             32);
 
-  EXPECT_EQ(ReadLine(fd), "first second\n");
+  EXPECT_EQ(ReadLine(fd), "first second in " + dir_ + "/Vexla\n");
   ASSERT_EQ(Journal().size(), 1u);
-  EXPECT_EQ(Journal()[0][3], L"first second");
+  EXPECT_EQ(Journal()[0], (std::vector<std::wstring>{L"ShellExecute", L"runas", program,
+                                                     L"first second", L"5", folder}));
+}
+
+TEST_F(ShellTest, AddressesWithoutSchemeOpenAsHttps) {
+  const std::string fifo = dir_ + "/fifo";
+  Fifo channel(fifo);
+  const int fd = channel.fd();
+  ASSERT_GE(fd, 0);
+  // A relative name that looks like an address but is a file here opens the file.
+  mkdir((dir_ + "/docs.v2").c_str(), 0700);
+  std::ofstream(dir_ + "/docs.v2/readme.txt") << "hello";
+  char old_dir[4096];
+  ASSERT_NE(getcwd(old_dir, sizeof old_dir), nullptr);
+  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  struct Case {
+    std::wstring file;
+    std::string opened;  // what xdg-open is given
+  } cases[] = {
+      {L"dl.example.com/down/x.exe", "https://dl.example.com/down/x.exe"},
+      {L"vendor.example.com:8443/cn/license.html", "https://vendor.example.com:8443/cn/license.html"},
+      {L"http://dl.example.com/down/x.exe", "http://dl.example.com/down/x.exe"},
+      {L"docs.v2/readme.txt", dir_ + "/docs.v2/readme.txt"},
+  };
+  {
+    FakeDesktop desktop(dir_, "xdg-open", "echo \"$1\" > '" + fifo + "'\n");
+    for (const Case& c : cases) {
+      EXPECT_GT(Code(ShellExecuteW(nullptr, L"open", c.file.c_str(), nullptr, nullptr, SW_SHOW)),
+                32);
+      EXPECT_EQ(ReadLine(fd), c.opened + "\n");
+    }
+  }
+  ASSERT_EQ(chdir(old_dir), 0);
+  // Headless, an address is only journalled: the ".exe" at its end starts nothing.
+  EXPECT_GT(Code(ShellExecuteW(nullptr, L"open", L"dl.example.com/down/x.exe", nullptr, nullptr,
+                               SW_SHOW)),
+            32);
+  const auto journal = Journal();
+  ASSERT_EQ(journal.size(), std::size(cases) + 1);
+  EXPECT_EQ(journal.back()[2], L"dl.example.com/down/x.exe");
+}
+
+TEST_F(ShellTest, FolderBrowserMapsTheChosenFolderToItsDrive) {
+  setenv("VEXLA_PREFIX", (dir_ + "/prefix").c_str(), 1);
+  port::PathMap::Reset();
+  mkdir((dir_ + "/prefix").c_str(), 0700);
+  mkdir((dir_ + "/prefix/drive_c").c_str(), 0700);
+  mkdir((dir_ + "/prefix/drive_c/Games").c_str(), 0700);
+  struct Case {
+    std::string answer;
+    std::wstring path;
+  } cases[] = {
+      {dir_ + "/prefix/drive_c/Games", L"C:\\Games"},
+      {dir_ + "/prefix/drive_c", L"C:\\"},
+      {"/tmp", L"Z:\\tmp"},
+  };
+  for (const Case& c : cases) {
+    setenv("LATTICE_FOLDER_BROWSER_ANSWER", c.answer.c_str(), 1);
+    BROWSEINFOW bi = {};
+    PIDLIST_ABSOLUTE pidl = SHBrowseForFolderW(&bi);
+    ASSERT_NE(pidl, nullptr) << c.answer;
+    wchar_t path[MAX_PATH] = {};
+    EXPECT_TRUE(SHGetPathFromIDListW(pidl, path));
+    EXPECT_EQ(std::wstring(path), c.path) << c.answer;
+    CoTaskMemFree(pidl);
+  }
+  unsetenv("VEXLA_PREFIX");
+  port::PathMap::Reset();
 }
 
 TEST_F(ShellTest, FolderBrowserAnswersFromTheEnvironmentWhenHeadless) {

@@ -206,6 +206,35 @@ TEST_F(X11BackendTest, ScreenshotShowsPresentedPixelsWholeAndInPart) {
   cairo_surface_destroy(shot);
 }
 
+TEST_F(X11BackendTest, CaretIsShownInvertedAndStaysAbovePresents) {
+  Scene scene(160, 100);
+  Show(main_, At(40, 30, 160, 100));
+  backend_->Present(main_, {0, 0, 160, 100}, scene.View(), 255);
+  // Over the red rectangle and the light background: two different colours inverted.
+  backend_->SetCaret(main_, {20, 40, 22, 60});
+  auto check = [&](bool caret_drawn, const char* when) {
+    cairo_surface_t* shot = Screenshot();
+    ASSERT_NE(shot, nullptr) << when;
+    const auto* data = cairo_image_surface_get_data(shot);
+    const int stride = cairo_image_surface_get_stride(shot);
+    auto pixel = [&](int x, int y) {
+      return reinterpret_cast<const uint32_t*>(data + (30 + y) * stride)[40 + x] & 0xFFFFFF;
+    };
+    for (const POINT p : {POINT{20, 45}, POINT{21, 59}}) {
+      const uint32_t painted = scene.At(p.x, p.y) & 0xFFFFFF;
+      EXPECT_EQ(pixel(p.x, p.y), caret_drawn ? painted ^ 0xFFFFFF : painted) << when;
+    }
+    EXPECT_EQ(pixel(22, 45), scene.At(22, 45) & 0xFFFFFF) << when;
+    EXPECT_EQ(pixel(20, 60), scene.At(20, 60) & 0xFFFFFF) << when;
+    cairo_surface_destroy(shot);
+  };
+  check(true, "after SetCaret");
+  backend_->Present(main_, {0, 0, 160, 100}, scene.View(), 255);
+  check(true, "after presenting under the caret");
+  backend_->SetCaret(main_, {});
+  check(false, "after removing the caret");
+}
+
 TEST_F(X11BackendTest, PixelsPresentedBeforeMappingAppearOnExpose) {
   Scene scene(160, 100);
   ASSERT_TRUE(backend_->CreateSurface(main_, At(300, 200, 160, 100)));
