@@ -40,6 +40,7 @@ class CUIFrameWnd : public WindowImplBase, public CUIFrmBase {
   CPaintManagerUI* GetManager() override { return &m_pm; }
   // Both pump sides answer with the map of the most derived class.
   const DUI_MSGMAP* GetMessageMap() const override { return CUIFrmBase::GetMessageMap(); }
+  CNotifyPump& NotifyPumpSide() override { return static_cast<CUIFrmBase&>(*this); }
 
   // Takes ownership of the form; a form already attached is ignored.
   void AttachVirtualForm(CUIForm* pForm);

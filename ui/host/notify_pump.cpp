@@ -63,16 +63,19 @@ bool CNotifyPump::LoopDispatch(TNotifyUI& msg) {
 }
 
 void CNotifyPump::NotifyPump(TNotifyUI& msg) {
-  if (!msg.sVirtualWnd.IsEmpty()) {
-    bool bDispatched = false;
-    m_VirtualWndMap.FindIf([&](LPCTSTR pstrKey, LPVOID pData) {
-      if (msg.sVirtualWnd.CompareNoCase(pstrKey) != 0) return false;
-      bDispatched = static_cast<CNotifyPump*>(pData)->LoopDispatch(msg);
-      return bDispatched;
-    });
-    if (bDispatched) return;
-  }
+  if (DispatchToVirtualWindows(msg)) return;
   LoopDispatch(msg);
+}
+
+bool CNotifyPump::DispatchToVirtualWindows(TNotifyUI& msg) {
+  if (msg.sVirtualWnd.IsEmpty()) return false;
+  bool bDispatched = false;
+  m_VirtualWndMap.FindIf([&](LPCTSTR pstrKey, LPVOID pData) {
+    if (msg.sVirtualWnd.CompareNoCase(pstrKey) != 0) return false;
+    bDispatched = static_cast<CNotifyPump*>(pData)->LoopDispatch(msg);
+    return bDispatched;
+  });
+  return bDispatched;
 }
 
 }  // namespace Lattice

@@ -65,6 +65,8 @@ class CNotifyPump {
   bool RemoveVirtualWnd(LPCTSTR pstrName);
   void NotifyPump(TNotifyUI& msg);
   bool LoopDispatch(TNotifyUI& msg);
+  // The virtual windows named by the notification; true when one of them dispatched it.
+  bool DispatchToVirtualWindows(TNotifyUI& msg);
 
   virtual const DUI_MSGMAP* GetMessageMap() const;
 

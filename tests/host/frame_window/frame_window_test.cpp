@@ -4,6 +4,8 @@
 // and the Enter/Escape filter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -29,6 +31,22 @@ struct HitCase {
   LRESULT hit;
   const char* what;
 };
+
+// A window that hands its notifications to WindowImplBase::Notify, as the installer's windows do
+// for what they do not handle themselves. That side's table is the plain pump's: no handler of the
+// frame's table runs from there (before, they ran on the wrong object and crashed).
+class BaseNotifyFrame : public TestFrame {
+ public:
+  void Notify(TNotifyUI& msg) override { WindowImplBase::Notify(msg); }
+};
+
+TEST(FrameNotify, BaseClassNotifyRunsNoFrameHandler) {
+  BaseNotifyFrame frame;
+  ASSERT_NE(frame.CreateAt(100, 100), nullptr);
+  Click(frame.ControlCentre(L"opt"));
+  EXPECT_EQ(std::count(frame.log.begin(), frame.log.end(), L"frame:windowinit"), 0);
+  EXPECT_EQ(std::count(frame.log.begin(), frame.log.end(), L"frame:click:opt"), 0);
+}
 
 TEST(FrameHitTest, ZonesAndCaption) {
   TestFrame frame;

@@ -1,0 +1,350 @@
+// The installer's main and confirmation windows in-process: real skin, real install job against
+// vendor-sim, input injected through the headless harness. Every wait has a deadline.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/main_frame.h"
+#include "app/msg_wnd.h"
+#include "port/testing/harness.h"
+#include "tests/app/engine/sim_environment.h"
+#include "ui/controls/control.h"
+#include "ui/controls/option.h"
+#include "ui/controls/progress.h"
+#include "ui/core/lang_manager.h"
+#include "ui/host/application.h"
+
+namespace {
+
+using Lattice::CControlUI;
+using Lattice::CPaintManagerUI;
+using port::testing::Harness;
+
+// Shorter network and installer limits than the product's, so a fault ends a test quickly.
+JobLimits TestLimits() {
+  JobLimits limits;
+  limits.requestConnectSeconds = 3;
+  limits.requestTotalSeconds = 4;
+  limits.downloadLowSpeedSeconds = 5;
+  limits.installerTimeoutMs = 20000;
+  return limits;
+}
+
+// The skin from this program's resource, as the application object sets it up.
+class SkinApp : public Lattice::CUIApplication {
+ public:
+  SkinApp() { SetResType_ZipResource(L"skin", L"", 130, L"ZIPRES"); }
+};
+
+bool Translate(MSG& msg) { return CPaintManagerUI::TranslateMessage(&msg); }
+
+class MainFrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_prefix = SimEnvironment::FreshPrefix();
+    setenv("LATTICE_JOURNAL", (m_prefix + "/journal.txt").c_str(), 1);
+    SimEnvironment::Sim().Reset();
+    SimEnvironment::Sim().ClearReports();
+    ASSERT_TRUE(s_app.InitInstance(::GetModuleHandleW(NULL)));
+    Lattice::CLangManagerUI::SetLanguage(L"Lang\\English", L"en");
+    m_frame = new CMainFrame(TestLimits());
+    ASSERT_NE(m_frame->Create(NULL, L"", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0), nullptr);
+    m_frame->CenterWindow();
+    m_hWnd = m_frame->GetHWND();
+    ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  }
+  void TearDown() override {
+    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+    Harness::RunUntilIdle(2000, Translate);
+    delete m_frame;
+    // The quit message the window's end posts belongs to this test only.
+    MSG msg;
+    while (::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+
+  CControlUI* Control(LPCTSTR name) { return m_frame->GetPaintManager()->FindControl(name); }
+  bool Visible(LPCTSTR name) {
+    CControlUI* c = Control(name);
+    return c != nullptr && c->IsVisible();
+  }
+  POINT Centre(HWND hWnd, const RECT& rc) {
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(hWnd, &pt);
+    return pt;
+  }
+  void ClickControl(LPCTSTR name) {
+    CControlUI* c = Control(name);
+    ASSERT_NE(c, nullptr) << name;
+    const POINT pt = Centre(m_hWnd, c->GetPos());
+    Harness::Click(pt.x, pt.y);
+  }
+  bool RunUntil(const std::function<bool()>& done, int deadlineMs = 60000) {
+    return Harness::RunUntil(done, deadlineMs, Translate);
+  }
+  bool Reported(const std::string& operation) {
+    for (const auto& line : SimEnvironment::Sim().Reports()) {
+      if (line.find("\"operateType\":\"" + operation + "\"") != std::string::npos) return true;
+    }
+    return false;
+  }
+  // For what other threads or processes change without a message to this one: checked between
+  // short runs of the loop, up to a deadline.
+  bool WaitFor(const std::function<bool()>& done, int deadlineSeconds = 20) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (done()) return true;
+      Harness::RunUntilIdle(200, Translate);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+  }
+  bool WaitForReport(const std::string& operation) {
+    return WaitFor([&] { return Reported(operation); });
+  }
+
+  // Answers the next confirmation window with one of its buttons, from inside its modal loop.
+  void AnswerConfirmation(LPCTSTR button) {
+    s_answer = button;
+    s_answered = false;
+    ::SetTimer(m_hWnd, kAnswerTimer, 20, &MainFrameTest::AnswerTimer);
+  }
+  static void CALLBACK AnswerTimer(HWND hWnd, UINT, UINT_PTR id, DWORD) {
+    HWND hMsg = ::FindWindowW(L"MsgWnd", NULL);
+    if (hMsg == NULL || !::IsWindowVisible(hMsg)) return;
+    ::KillTimer(hWnd, id);
+    auto* pWnd = reinterpret_cast<Lattice::CWindowWnd*>(::GetWindowLongPtrW(hMsg, GWLP_USERDATA));
+    auto* pMsg = dynamic_cast<CMsgWnd*>(pWnd);
+    if (pMsg == nullptr) return;
+    CControlUI* c = pMsg->GetPaintManager()->FindControl(s_answer);
+    if (c == nullptr) return;
+    const RECT rc = c->GetPos();
+    POINT pt = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ::ClientToScreen(hMsg, &pt);
+    Harness::Click(pt.x, pt.y);
+    s_answered = true;
+  }
+
+  static constexpr UINT_PTR kAnswerTimer = 77;
+  static inline LPCTSTR s_answer = L"";
+  static inline bool s_answered = false;
+  static inline SkinApp s_app;
+  std::string m_prefix;
+  CMainFrame* m_frame = nullptr;
+  HWND m_hWnd = NULL;
+};
+
+TEST_F(MainFrameTest, HomeShowsTheLicenceAcceptedAndTheDefaultDirectory) {
+  EXPECT_TRUE(Visible(L"page_home"));
+  EXPECT_FALSE(Visible(L"page_install"));
+  auto* option = static_cast<Lattice::COptionUI*>(Control(L"opt_User"));
+  ASSERT_NE(option, nullptr);
+  EXPECT_TRUE(option->IsSelected());
+  std::wstring dir;
+  ASSERT_TRUE(m_frame->GetInstallDirText(dir));
+  EXPECT_EQ(dir, L"C:\\Program Files (x86)\\mervox\\Vexla for iOS");
+  EXPECT_TRUE(WaitForReport("INSTALL_START"));
+}
+
+TEST_F(MainFrameTest, ClearingTheLicenceOptionDisablesInstallAndAlter) {
+  ClickControl(L"opt_User");
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_FALSE(Control(L"btn_Install")->IsEnabled());
+  EXPECT_FALSE(Control(L"btn_Alter")->IsEnabled());
+  // A click on the disabled button starts nothing.
+  ClickControl(L"btn_Install");
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_TRUE(Visible(L"page_home"));
+  ClickControl(L"opt_User");
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_TRUE(Control(L"btn_Install")->IsEnabled());
+  EXPECT_TRUE(Control(L"btn_Alter")->IsEnabled());
+}
+
+TEST_F(MainFrameTest, InstallRunsToTheFinishedPageAndRunNowStartsTheProduct) {
+  ClickControl(L"btn_Install");
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_install"); }, 5000));
+  EXPECT_FALSE(Visible(L"page_home"));
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_finished"); }));
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_FALSE(Visible(L"page_install"));
+  auto* progress = static_cast<Lattice::CProgressUI*>(Control(L"pro_Percent"));
+  EXPECT_EQ(progress->GetValue(), 90);
+  EXPECT_EQ(std::wstring(Control(L"lb_Percent")->GetText().GetData()), L"90%");
+  EXPECT_TRUE(WaitForReport("INSTALL"));
+
+  ClickControl(L"btn_Run");
+  ASSERT_TRUE(RunUntil([&] { return !::IsWindow(m_hWnd); }, 5000));
+  bool launched = false;
+  for (const auto& entry : Harness::Journal()) {
+    if (entry.size() >= 6 && entry[0] == L"ShellExecute" && entry[1] == L"runas") {
+      launched = true;
+      EXPECT_NE(entry[2].find(L"Vexla for iOS\\\\VexlaRun.exe"), std::wstring::npos) << entry[2];
+      EXPECT_EQ(entry[4], L"5");
+    }
+  }
+  EXPECT_TRUE(launched);
+  MSG msg;
+  EXPECT_TRUE(::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(MainFrameTest, AFailedInstallShowsTheFailedPageAndReinstallFinishes) {
+  setenv("VEXLA_SAMPLE_BEHAVIOUR", "exit=3", 1);
+  ClickControl(L"btn_Install");
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_fail"); }));
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  unsetenv("VEXLA_SAMPLE_BEHAVIOUR");
+  ClickControl(L"btn_Reinstall");
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_install"); }, 5000));
+  // The bar starts again at 0 while the label still shows the previous attempt's percentage.
+  EXPECT_EQ(static_cast<Lattice::CProgressUI*>(Control(L"pro_Percent"))->GetValue(), 0);
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_finished"); }));
+  EXPECT_FALSE(Visible(L"page_fail"));
+}
+
+// The close button and the close command on the pages that ask first.
+struct CloseCase {
+  const char* name;
+  bool useCloseButton;  // else the system close command
+  const wchar_t* answer;
+  bool expectQuit;
+};
+
+class CloseTest : public MainFrameTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTest, AsksAndReportsTheAbortOnlyOnYes) {
+  const CloseCase& c = GetParam();
+  ASSERT_TRUE(WaitForReport("INSTALL_START"));
+  AnswerConfirmation(c.answer);
+  if (c.useCloseButton) {
+    ClickControl(L"btn_Close");
+  } else {
+    ::PostMessageW(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+  MSG msg;
+  ASSERT_TRUE(RunUntil([&] { return s_answered && ::FindWindowW(L"MsgWnd", NULL) == NULL; }, 15000));
+  ASSERT_TRUE(Harness::RunUntilIdle(10000, Translate));
+  const bool quit = ::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE) != 0;
+  EXPECT_EQ(quit, c.expectQuit);
+  EXPECT_EQ(Reported("INSTALL_USERABORT"), c.expectQuit);
+  EXPECT_EQ(::IsWindowVisible(m_hWnd) != 0, !c.expectQuit);
+  EXPECT_EQ(::FindWindowW(L"MsgWnd", NULL), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HomePage, CloseTest,
+    testing::Values(CloseCase{"ButtonYes", true, L"btn_confirm", true},
+                    CloseCase{"ButtonNo", true, L"btn_cancel", false},
+                    CloseCase{"TitleBarClose", true, L"btn_Close", false},
+                    CloseCase{"CommandYes", false, L"btn_confirm", true},
+                    CloseCase{"CommandNo", false, L"btn_cancel", false}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainFrameTest, CloseCommandOnTheFinishedPageQuitsWithoutAsking) {
+  ClickControl(L"btn_Install");
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_finished"); }));
+  // The code follows the page by a moment; a close in between would still ask.
+  ASSERT_TRUE(WaitFor([&] { return m_frame->Job().GetOperationCode() == INSTALL; }));
+  ASSERT_TRUE(WaitForReport("INSTALL"));
+  SimEnvironment::Sim().ClearReports();
+  ::PostMessageW(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_EQ(::FindWindowW(L"MsgWnd", NULL), nullptr);
+  MSG msg;
+  EXPECT_TRUE(::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_TRUE(SimEnvironment::Sim().Reports().empty());
+}
+
+TEST_F(MainFrameTest, YesWhileInstallingQuitsAndTheWorkerIsStopped) {
+  ASSERT_TRUE(SimEnvironment::Sim().Set("package-rate", "65536"));
+  ClickControl(L"btn_Install");
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_install"); }, 5000));
+  AnswerConfirmation(L"btn_confirm");
+  ::PostMessageW(m_hWnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+  ASSERT_TRUE(RunUntil([&] { return !::IsWindowVisible(m_hWnd); }, 10000));
+  EXPECT_TRUE(Reported("INSTALL_USERABORT"));
+  // Deleting the window object stops the download; no late page request reaches a dead window.
+  ::DestroyWindow(m_hWnd);
+  delete m_frame;
+  m_frame = nullptr;
+}
+
+TEST_F(MainFrameTest, AlterSetsTheChosenFolderAndTheInstallGoesThere) {
+  const std::string chosen = m_prefix + "/drive_c/Tools";
+  std::filesystem::create_directories(chosen);
+  setenv("LATTICE_FOLDER_BROWSER_ANSWER", chosen.c_str(), 1);
+  ClickControl(L"btn_Alter");
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  unsetenv("LATTICE_FOLDER_BROWSER_ANSWER");
+  std::wstring dir;
+  ASSERT_TRUE(m_frame->GetInstallDirText(dir));
+  EXPECT_EQ(dir, L"C:\\Tools\\Vexla for iOS");
+  ClickControl(L"btn_Install");
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_finished"); }));
+  EXPECT_EQ(std::wstring(m_frame->Job().GetInstallDir()), L"C:\\Tools\\Vexla for iOS\\");
+  EXPECT_TRUE(std::filesystem::exists(chosen + "/Vexla for iOS/VexlaRun.exe"));
+}
+
+TEST_F(MainFrameTest, DoubleClickOnTheBackgroundDoesNotMaximise) {
+  RECT before = {};
+  ::GetWindowRect(m_hWnd, &before);
+  const POINT pt = {before.left + 100, before.top + 60};
+  Harness::Click(pt.x, pt.y);
+  Harness::Click(pt.x, pt.y);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  RECT after = {};
+  ::GetWindowRect(m_hWnd, &after);
+  EXPECT_FALSE(::IsZoomed(m_hWnd));
+  EXPECT_EQ(after.right - after.left, 600);
+  EXPECT_EQ(after.bottom - after.top, 400);
+}
+
+TEST_F(MainFrameTest, LicenceLinkOpensTheVendorPageAsAWebAddress) {
+  ClickControl(L"btn_User");
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  bool opened = false;
+  for (const auto& entry : Harness::Journal()) {
+    if (entry.size() >= 3 && entry[0] == L"ShellExecute" && entry[1] == L"open" &&
+        entry[2].find(L"/cn/license-agreement.html") != std::wstring::npos) {
+      opened = true;
+    }
+  }
+  EXPECT_TRUE(opened);
+}
+
+// With the report service stalled, "yes" hides the window at once; the abort report is still
+// attempted, bounded by its time limits, before the program quits.
+TEST_F(MainFrameTest, YesHidesTheWindowBeforeTheStalledReportEnds) {
+  ASSERT_TRUE(WaitForReport("INSTALL_START"));
+  ASSERT_TRUE(SimEnvironment::Sim().Set("report-mode", "stall"));
+  AnswerConfirmation(L"btn_confirm");
+  bool hiddenBeforeQuit = false;
+  // Watched from another thread, since the window's thread is busy with the report meanwhile.
+  std::thread watcher([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (!::IsWindowVisible(m_hWnd)) {
+        hiddenBeforeQuit = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  ClickControl(L"btn_Close");
+  ASSERT_TRUE(RunUntil([&] { return !::IsWindow(m_hWnd); }, 20000));
+  watcher.join();
+  EXPECT_TRUE(hiddenBeforeQuit);
+  SimEnvironment::Sim().Reset();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  testing::AddGlobalTestEnvironment(new SimEnvironment);
+  return RUN_ALL_TESTS();
+}
