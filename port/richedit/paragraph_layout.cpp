@@ -239,69 +239,78 @@ void ParagraphLayout::Draw(cairo_t* cr, int x, int y, int clip_top, int clip_bot
   double clip_right = 0;
   double unused = 0;
   cairo_clip_extents(cr, &clip_left, &unused, &clip_right, &unused);
+  struct Shown {
+    PangoLayoutLine* line;
+    double x;
+  };
+  std::vector<Shown> shown;
+  std::vector<cairo_rectangle_int_t> selected;
   for (int i = 0; i < line_count(); ++i) {
     const Line& entry = lines_[i];
     const int top = y + entry.top;
     if (top >= clip_bottom) break;
     if (top + entry.height <= clip_top) continue;
     const int left = x + entry.offset;
-    if (!split_) {
-      DrawPiece(cr, pieces_.front(), pango_layout_get_line_readonly(pieces_.front().run->layout(), i),
-                entry, left, top, sel_from, sel_to, colors);
-      continue;
-    }
-    // Only the runs in sight; ink may stand out of a run's box by about a line's height.
-    const double margin = entry.height;
+
+    // The runs in sight (ink may stand out of a run's box by about a line's height) and the
+    // selection's boxes in them.
+    shown.clear();
+    selected.clear();
     for (const Piece& piece : pieces_) {
       const double from = left + static_cast<double>(piece.x) / PANGO_SCALE;
       const double to = from + static_cast<double>(piece.run->width()) / PANGO_SCALE;
-      if (to + margin < clip_left) continue;
-      if (from - margin > clip_right) break;
-      DrawPiece(cr, piece, pango_layout_get_line_readonly(piece.run->layout(), 0), entry, left,
-                top, sel_from - piece.start, sel_to - piece.start, colors);
+      if (split_ && to + entry.height < clip_left) continue;
+      if (split_ && from - entry.height > clip_right) break;
+      PangoLayoutLine* line = pango_layout_get_line_readonly(piece.run->layout(), split_ ? 0 : i);
+      shown.push_back({line, from});
+      const gdi::TextUtf8& utf8 = piece.run->utf8();
+      const LONG chars = static_cast<LONG>(utf8.chars());
+      const LONG local_from = sel_from - piece.start;
+      const LONG local_to = sel_to - piece.start;
+      if (local_from >= local_to || local_to <= 0 || local_from >= chars) continue;
+      int* ranges = nullptr;
+      int n_ranges = 0;
+      pango_layout_line_get_x_ranges(line, utf8.ByteOf(std::max<LONG>(local_from, 0)),
+                                     utf8.ByteOf(std::min(local_to, chars)), &ranges, &n_ranges);
+      for (int r = 0; r < n_ranges; ++r) {
+        const int box_from = Pixels(piece.x + ranges[2 * r]);
+        const int box_to = Pixels(piece.x + ranges[2 * r + 1]);
+        selected.push_back({left + box_from, top, box_to - box_from, entry.height});
+      }
+      g_free(ranges);
     }
-  }
-}
 
-void ParagraphLayout::DrawPiece(cairo_t* cr, const Piece& piece, PangoLayoutLine* line,
-                                const Line& entry, int left, int top, LONG sel_from, LONG sel_to,
-                                const DrawColors& colors) const {
-  const gdi::TextUtf8& utf8 = piece.run->utf8();
-  const LONG chars = static_cast<LONG>(utf8.chars());
-  const int baseline = top + entry.baseline;
-  const double origin = left + static_cast<double>(piece.x) / PANGO_SCALE;
-  int* ranges = nullptr;
-  int n_ranges = 0;
-  if (sel_from < sel_to && sel_to > 0 && sel_from < chars) {
-    pango_layout_line_get_x_ranges(line, utf8.ByteOf(std::max<LONG>(sel_from, 0)),
-                                   utf8.ByteOf(std::min(sel_to, chars)), &ranges, &n_ranges);
-  }
-  cairo_save(cr);
-  const auto add_ranges = [&] {
-    for (int r = 0; r < n_ranges; ++r) {
-      const int from = Pixels(piece.x + ranges[2 * r]);
-      const int to = Pixels(piece.x + ranges[2 * r + 1]);
-      cairo_rectangle(cr, left + from, top, to - from, entry.height);
+    // As one line would be drawn: every selection box first, so none covers the ink a glyph of
+    // the run before it lets stand over a seam, then the text, then the selected part again in
+    // the selection's text colour, clipped to its boxes.
+    const int baseline = top + entry.baseline;
+    cairo_save(cr);
+    const auto add_boxes = [&] {
+      for (const cairo_rectangle_int_t& box : selected) {
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+      }
+    };
+    if (!selected.empty()) {
+      gdi::TextPainter::SetColor(cr, colors.selection_back);
+      add_boxes();
+      cairo_fill(cr);
     }
-  };
-  if (n_ranges > 0) {
-    gdi::TextPainter::SetColor(cr, colors.selection_back);
-    add_ranges();
-    cairo_fill(cr);
+    gdi::TextPainter::SetColor(cr, colors.text);
+    for (const Shown& run : shown) {
+      cairo_move_to(cr, run.x, baseline);
+      pango_cairo_show_layout_line(cr, run.line);
+    }
+    if (!selected.empty()) {
+      add_boxes();
+      cairo_clip(cr);
+      gdi::TextPainter::SetColor(cr, colors.selection_text);
+      for (const Shown& run : shown) {
+        cairo_move_to(cr, run.x, baseline);
+        pango_cairo_show_layout_line(cr, run.line);
+      }
+    }
+    cairo_restore(cr);
   }
-  gdi::TextPainter::SetColor(cr, colors.text);
-  cairo_move_to(cr, origin, baseline);
-  pango_cairo_show_layout_line(cr, line);
-  if (n_ranges > 0) {
-    // The selected part again, in the selection's text colour, clipped to its boxes.
-    add_ranges();
-    cairo_clip(cr);
-    gdi::TextPainter::SetColor(cr, colors.selection_text);
-    cairo_move_to(cr, origin, baseline);
-    pango_cairo_show_layout_line(cr, line);
-  }
-  cairo_restore(cr);
-  g_free(ranges);
 }
 
 }  // namespace port::richedit

@@ -99,8 +99,6 @@ class ParagraphLayout {
   void AddRuns(LONG from, LONG to, const gdi::Font& font, int run_chars);
   size_t PieceAt(LONG offset) const;
   size_t PieceAtX(int x_units) const;
-  void DrawPiece(cairo_t* cr, const Piece& piece, PangoLayoutLine* line, const Line& entry,
-                 int left, int top, LONG sel_from, LONG sel_to, const DrawColors& colors) const;
 
   std::wstring text_;
   bool split_ = false;  // one line of side-by-side runs
