@@ -23,18 +23,19 @@ namespace {
 
 class SplitLine : public ::testing::Test {
  protected:
-  SplitLine() : font_(Request()) {}
+  SplitLine() : font_(Request(false)), underlined_(Request(true)) {}
 
-  static port::gdi::FontRequest Request() {
+  static port::gdi::FontRequest Request(bool underline) {
     port::gdi::FontRequest request;
     request.face = L"微软雅黑";
     request.height = -12;
+    request.underline = underline;
     return request;
   }
 
-  LayoutStyle Style(int run_chars) const {
+  LayoutStyle Style(int run_chars, bool underline = false) const {
     LayoutStyle style;
-    style.font = &font_;
+    style.font = underline ? &underlined_ : &font_;
     style.avail_width = 600;
     style.run_chars = run_chars;
     return style;
@@ -105,8 +106,9 @@ class SplitLine : public ::testing::Test {
   }
 
   // Everything a caller can ask of `split` is what the same text shaped whole answers.
-  void ExpectSameAsWhole(const ParagraphLayout& split, const std::wstring& text) {
-    const ParagraphLayout whole(text, Style(0));
+  void ExpectSameAsWhole(const ParagraphLayout& split, const std::wstring& text,
+                         bool underline = false) {
+    const ParagraphLayout whole(text, Style(0, underline));
     ASSERT_EQ(whole.run_count(), 1u);
     EXPECT_EQ(split.width(), whole.width());
     EXPECT_EQ(split.height(), whole.height());
@@ -133,6 +135,7 @@ class SplitLine : public ::testing::Test {
   }
 
   port::gdi::Font font_;
+  port::gdi::Font underlined_;
 };
 
 TEST_F(SplitLine, MeasuresAndDrawsAsTheWholeLine) {
@@ -151,6 +154,11 @@ TEST_F(SplitLine, MeasuresAndDrawsAsTheWholeLine) {
     ExpectRunsCutAtSeams(split, text);
     ExpectSameAsWhole(split, text);
   }
+  // An underline drawn run by run joins up as one line's would.
+  const std::wstring text(cases[0]);
+  const ParagraphLayout underlined(text, Style(1, true));
+  EXPECT_GT(underlined.run_count(), 2u);
+  ExpectSameAsWhole(underlined, text, true);
 }
 
 TEST_F(SplitLine, TextLaidOutOverTheWholeLineStaysWhole) {
