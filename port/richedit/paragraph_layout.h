@@ -6,12 +6,13 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "port/gdi/font.h"
-#include "port/gdi/text_utf8.h"
 #include "port/include/win_types.h"
+#include "port/richedit/shaped_run.h"
 
 namespace port::richedit {
 
@@ -22,6 +23,9 @@ struct LayoutStyle {
   int wrap_width = -1;    // pixels; -1 keeps every paragraph on one line
   int avail_width = 0;    // width that alignment centres or right-aligns lines in
   Alignment alignment = Alignment::kLeft;
+  // An unwrapped paragraph longer than this is shaped in runs of about this many characters, cut
+  // after spaces, so typing into a long single line reshapes one run; 0 shapes it whole.
+  int run_chars = 0;
 };
 
 struct DrawColors {
@@ -39,7 +43,9 @@ struct CaretBox {
 class ParagraphLayout {
  public:
   // `text` is what is shown (the password mask already applied); one character per position.
-  ParagraphLayout(const std::wstring& text, const LayoutStyle& style);
+  // `previous`, this paragraph's layout before an edit, lends it the runs the edit left alone.
+  ParagraphLayout(const std::wstring& text, const LayoutStyle& style,
+                  const ParagraphLayout* previous = nullptr);
   ~ParagraphLayout();
   ParagraphLayout(const ParagraphLayout&) = delete;
   ParagraphLayout& operator=(const ParagraphLayout&) = delete;
@@ -65,6 +71,11 @@ class ParagraphLayout {
   void Draw(cairo_t* cr, int x, int y, int clip_top, int clip_bottom, LONG sel_from, LONG sel_to,
             const DrawColors& colors) const;
 
+  // The shaped runs, left to right; more than one only for a long unwrapped line.
+  size_t run_count() const { return pieces_.size(); }
+  const ShapedRun& run(size_t index) const { return *pieces_[index].run; }
+  LONG run_start(size_t index) const { return pieces_[index].start; }
+
  private:
   struct Line {
     LONG start = 0;
@@ -76,8 +87,22 @@ class ParagraphLayout {
     bool last = false;
   };
 
-  PangoLayout* layout_ = nullptr;
-  gdi::TextUtf8 utf8_;
+  // A run in this paragraph. Runs are immutable once shaped, so a run an edit did not touch is
+  // shared with the next layout of the paragraph instead of being shaped again.
+  struct Piece {
+    std::shared_ptr<const ShapedRun> run;
+    LONG start = 0;  // characters into the paragraph
+    int x = 0;       // Pango units from the line's left
+  };
+
+  void SplitIntoRuns(const gdi::Font& font, int run_chars, const ParagraphLayout* previous);
+  void AddRuns(LONG from, LONG to, const gdi::Font& font, int run_chars);
+  size_t PieceAt(LONG offset) const;
+  size_t PieceAtX(int x_units) const;
+
+  std::wstring text_;
+  bool split_ = false;  // one line of side-by-side runs
+  std::vector<Piece> pieces_;
   std::vector<Line> lines_;
   int height_ = 0;
   int width_ = 0;

@@ -71,6 +71,9 @@ class TextServices final : public ITextServices {
   struct ParagraphCache {
     std::unique_ptr<ParagraphLayout> layout;
     std::unique_ptr<ParagraphBreaks> breaks;
+    // The layout from before the paragraph's last edit, kept until the next layout is made so it
+    // can take over the runs the edit did not touch.
+    std::unique_ptr<ParagraphLayout> previous;
   };
 
   // --- settings read from the host (text_services.cpp) ---

@@ -85,6 +85,15 @@ LONG TextServices::Replace(LONG from, LONG to, std::wstring_view text, bool undo
 }
 
 void TextServices::AfterTextChange(const TextStory::Change& change, bool /*height_kept_hint*/) {
+  if (change.removed == 1 && change.inserted == 1) {
+    // An edit inside one paragraph: its next layout may reuse runs of the current one.
+    ParagraphCache& entry = cache_[change.first];
+    if (entry.layout) entry.previous = std::move(entry.layout);
+    entry.breaks.reset();
+    tops_.clear();
+    modified_ = true;
+    return;
+  }
   auto at = cache_.begin() + static_cast<std::ptrdiff_t>(change.first);
   cache_.erase(at, at + static_cast<std::ptrdiff_t>(change.removed));
   std::vector<ParagraphCache> fresh(change.inserted);

@@ -7,6 +7,9 @@ namespace port::richedit {
 
 namespace {
 
+// Characters per shaped run of a long unwrapped line: an edit reshapes about this many.
+constexpr int kRunChars = 32;
+
 // The host's view inset is in hundredths of a millimetre.
 LONG InsetPixels(LONG himetric) { return (himetric * 96 + 1270) / 2540; }
 
@@ -32,7 +35,10 @@ void TextServices::SyncClient() {
 }
 
 void TextServices::DropLayouts() {
-  for (ParagraphCache& entry : cache_) entry.layout.reset();
+  for (ParagraphCache& entry : cache_) {
+    entry.layout.reset();
+    entry.previous.reset();
+  }
   tops_.clear();
 }
 
@@ -43,6 +49,7 @@ LayoutStyle TextServices::Style() const {
   style.wrap_width = wraps() ? width : -1;
   style.avail_width = width;
   style.alignment = alignment_;
+  style.run_chars = kRunChars;
   return style;
 }
 
@@ -54,7 +61,10 @@ std::wstring TextServices::Shown(size_t para) const {
 
 const ParagraphLayout& TextServices::Layout(size_t para) {
   ParagraphCache& entry = cache_[para];
-  if (!entry.layout) entry.layout = std::make_unique<ParagraphLayout>(Shown(para), Style());
+  if (!entry.layout) {
+    entry.layout = std::make_unique<ParagraphLayout>(Shown(para), Style(), entry.previous.get());
+    entry.previous.reset();
+  }
   return *entry.layout;
 }
 

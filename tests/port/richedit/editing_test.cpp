@@ -303,6 +303,90 @@ TEST_F(EditingRun, GraphemeDeletion) {
   }
 }
 
+// A long single line is shaped in runs of about 32 characters cut after spaces; this one has a
+// seam at 32, before an emoji with a skin tone. Moving, selecting and deleting across the seam
+// behave as anywhere else, and after each edit the line measures and draws as the same text set
+// afresh.
+TEST_F(EditingRun, LongLineAcrossARunSeam) {
+  const std::wstring head = L"Install Vexla for iOS in folder ";  // 32 characters
+  ASSERT_EQ(head.size(), 32u);
+  const std::wstring text = head + L"👍🏽ok e\u0301t";
+  Editor& editor = Open();
+  editor.SetText(text);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  ASSERT_LT(editor.PosOf(static_cast<LONG>(text.size())).x, editor.host.client.right);
+
+  // The same text set into a new editor: its layout owes nothing to earlier edits.
+  auto expect_as_fresh = [&](const std::wstring& expected) {
+    ASSERT_EQ(editor.Text(), expected);
+    Editor fresh;
+    fresh.SetText(expected);
+    for (LONG cp = 0; cp <= static_cast<LONG>(expected.size()); ++cp) {
+      EXPECT_EQ(editor.PosOf(cp).x, fresh.PosOf(cp).x) << "at " << cp;
+      EXPECT_EQ(editor.PosOf(cp).y, fresh.PosOf(cp).y) << "at " << cp;
+    }
+    editor.Draw();  // nothing selected in either
+    fresh.Draw();
+    const RECT& client = editor.host.client;
+    int differing = 0;
+    for (int y = client.top; y < client.bottom; ++y) {
+      for (int x = client.left; x < client.right; ++x) {
+        differing += editor.host.canvas.at(x, y) != fresh.host.canvas.at(x, y);
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  };
+
+  // Right steps over the seam and the whole emoji cluster after it.
+  editor.Select(30, 30);
+  for (LONG stop : {31, 32, 34, 35}) {
+    Keys(VK_RIGHT);
+    Expect(editor, text, stop, stop, stop);
+  }
+  EXPECT_LT(editor.PosOf(31).x, editor.PosOf(32).x);
+  EXPECT_LT(editor.PosOf(32).x, editor.PosOf(34).x);
+
+  // Shift+Left back over the seam; the selection's boxes cover exactly 31..35 (the emoji's
+  // colour glyph may hide the box behind it, so its columns are not looked at).
+  for (LONG anchor_side : {34, 32, 31}) {
+    Keys(VK_LEFT, false, true);
+    Expect(editor, text, anchor_side, 35, anchor_side);
+  }
+  editor.Draw();
+  const POINT from = editor.PosOf(31);
+  const POINT to = editor.PosOf(35);
+  auto highlighted = [&](int x) {
+    for (int y = from.y; y < from.y + editor.host.caret_size.cy; ++y) {
+      if ((editor.host.canvas.at(x, y) & 0xFFFFFF) == Gdi(richedit_test::kHighlight)) return true;
+    }
+    return false;
+  };
+  for (int x = from.x; x < to.x; ++x) {
+    if (x >= editor.PosOf(32).x && x < editor.PosOf(34).x) continue;
+    EXPECT_TRUE(highlighted(x)) << "column " << x;
+  }
+  EXPECT_FALSE(highlighted(from.x - 1));
+  EXPECT_FALSE(highlighted(to.x));
+
+  // Backspace after the emoji takes the whole cluster at the seam; undo brings it back.
+  editor.Select(34, 34);
+  Keys(VK_BACK);
+  Expect(editor, head + L"ok e\u0301t", 32, 32, 32);
+  expect_as_fresh(head + L"ok e\u0301t");
+  Keys('Z', true);
+  EXPECT_EQ(editor.Text(), text);
+  expect_as_fresh(text);
+
+  // The space before the seam deleted, so the runs join; then a letter typed where it was.
+  editor.Select(32, 32);
+  Keys(VK_BACK);
+  Expect(editor, head.substr(0, 31) + L"👍🏽ok e\u0301t", 31, 31, 31);
+  expect_as_fresh(head.substr(0, 31) + L"👍🏽ok e\u0301t");
+  Type(L"x");
+  Expect(editor, head.substr(0, 31) + L"x👍🏽ok e\u0301t", 32, 32, 32);
+  expect_as_fresh(head.substr(0, 31) + L"x👍🏽ok e\u0301t");
+}
+
 TEST_F(EditingRun, ReadOnlyTakesKeysButChangesNothing) {
   Editor& editor = Open(TXTBIT_READONLY | TXTBIT_HIDESELECTION);
   editor.SetText(L"C:\\Program Files\\Vexla");
