@@ -16,6 +16,7 @@
 #include <olectl.h>
 #include <richedit.h>
 #include <textserv.h>
+#include <imm.h>
 #else
 #include "port/include/win_types.h"
 #include "port/include/kernel.h"
@@ -27,4 +28,5 @@
 #include "port/include/user.h"
 #include "port/include/user_dialogs.h"
 #include "port/include/richedit.h"
+#include "port/include/imm.h"
 #endif

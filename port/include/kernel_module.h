@@ -75,6 +75,9 @@ void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION lpCriticalSection);
 // Milliseconds since an arbitrary start, on a monotonic clock (wraps after 49.7 days).
 DWORD WINAPI GetTickCount();
 ULONGLONG WINAPI GetTickCount64();
+// nNumber * nNumerator / nDenominator through a 64-bit product, rounded half away from zero;
+// -1 when nDenominator is 0 or the result does not fit.
+int WINAPI MulDiv(int nNumber, int nNumerator, int nDenominator);
 
 // ---------------------------------------------------------------------------------------------
 // Language

@@ -72,6 +72,15 @@ bool TextServices::OnKeyDown(WPARAM key) {
       return true;
     case VK_BACK:
       return true;  // the WM_CHAR that follows deletes
+    case VK_RETURN:
+      // The key, not its character, breaks the paragraph: a host that keeps the key from the
+      // services (an edit that does not want Enter) gets no line break.
+      if (!multiline() || read_only()) {
+        Beep();
+      } else {
+        Replace(SelMin(), SelMax(), L"\r", true, false);
+      }
+      return true;
     default:
       break;
   }
@@ -132,14 +141,7 @@ bool TextServices::OnChar(wchar_t ch) {
     }
     return true;
   }
-  if (ch == L'\r' || ch == L'\n') {
-    if (!multiline()) {
-      Beep();
-      return true;
-    }
-    Replace(SelMin(), SelMax(), L"\r", true, false);
-    return true;
-  }
+  if (ch == L'\r' || ch == L'\n') return true;  // the Enter key did the work
   const wchar_t text[2] = {ch, 0};
   Replace(SelMin(), SelMax(), std::wstring_view(text, 1), true, true);
   return true;

@@ -175,6 +175,7 @@ int Run(const ViewerOptions& options) {
   // Nobody can answer a message box on the headless screen (the builder shows one per element
   // it cannot create); those elements are listed on stderr instead.
   if (headless) ::setenv("LATTICE_MESSAGEBOX_ANSWER", "ok", 0);
+  if (!options.png.empty()) port::testing::Harness::PinCaret(port::user::CaretPin::kHidden);
 
   CPaintManagerUI::SetInstance(::GetModuleHandleW(NULL));
   std::vector<char> archive;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "ui/controls/control.h"
-#include "ui/controls/label.h"
 
 namespace skin_viewer {
 
@@ -84,11 +83,7 @@ void CSkinViewerWnd::Notify(Lattice::TNotifyUI& msg) {
 }
 
 CControlUI* CSkinViewerWnd::CreateControl(LPCTSTR pstrClass) {
-  const std::wstring tag = pstrClass != nullptr ? pstrClass : L"";
-  // No rich edit control in the framework yet: a label with the same box, border, font and text
-  // keeps the layout and looks like the read-only field it stands for.
-  if (tag == L"RichEdit") return new Lattice::CLabelUI;
-  m_aSkipped.push_back(tag);
+  m_aSkipped.push_back(pstrClass != nullptr ? pstrClass : L"");
   return nullptr;
 }
 

@@ -137,8 +137,7 @@ const char* ViewerUsage() {
       "  --hover NAME            put the pointer over control NAME before painting\n"
       "  --help                  this text\n"
       "\n"
-      "The framework has no rich edit control yet: a RichEdit element (edit_Installdir) is\n"
-      "shown as a read-only label with the same box, border, font and text.\n"
+      "A PNG never shows a caret: its blink phase would make the pictures differ.\n"
       "\n"
       "exit codes: 0 done; 1 the skin, markup or a named control is missing, or nothing was\n"
       "built; 2 bad command line.\n";

@@ -1,6 +1,6 @@
 // What controls need from the paint manager of their window, beyond drawing: invalidation and
 // layout requests, focus, timers, notifications, the name map, option groups, styles, language
-// texts and the lifetime hooks (delayed cleanup, forgetting a deleted control). The paint manager
+// texts, capture, message filters and the lifetime hooks (delayed cleanup, forgetting a deleted control). The paint manager
 // implements it; controls hold it as their manager and never own it.
 #pragma once
 
@@ -40,6 +40,17 @@ class IControlHostUI : public IRenderContextUI {
   virtual bool InitControls(CControlUI* pControl, CControlUI* pParent = NULL) = 0;
   virtual CControlUI* FindControl(POINT pt) const = 0;
   virtual CControlUI* FindControl(LPCTSTR pstrName) const = 0;
+
+  // Mouse capture of the paint window, as the manager tracks it.
+  virtual void SetCapture() = 0;
+  virtual void ReleaseCapture() = 0;
+  virtual bool IsCaptured() const = 0;
+  // A window that must not be activated by clicks keeps the keyboard focus where it is.
+  virtual bool IsNoActivate() const = 0;
+  // Listeners offered every window message before the manager handles it (not owned; a listener
+  // removes itself before it goes).
+  virtual bool AddMessageFilter(IMessageFilterUI* pFilter) = 0;
+  virtual bool RemoveMessageFilter(IMessageFilterUI* pFilter) = 0;
 
   virtual bool AddOptionGroup(LPCTSTR pStrGroupName, CControlUI* pControl) = 0;
   virtual CStdPtrArray* GetOptionGroup(LPCTSTR pStrGroupName) = 0;

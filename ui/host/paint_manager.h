@@ -93,13 +93,13 @@ class CPaintManagerUI : public IMarkupTargetUI {
   CControlUI* GetRoot() const override { return m_pRoot.get(); }
   // The topmost visible, mouse-enabled control under a client point.
   CControlUI* FindControl(POINT pt) const override;
-  void SetCapture();
-  void ReleaseCapture();
-  bool IsCaptured() const { return m_bMouseCapture; }
+  void SetCapture() override;
+  void ReleaseCapture() override;
+  bool IsCaptured() const override { return m_bMouseCapture; }
   bool AddPreMessageFilter(IMessageFilterUI* pFilter);
   bool RemovePreMessageFilter(IMessageFilterUI* pFilter);
-  bool AddMessageFilter(IMessageFilterUI* pFilter);
-  bool RemoveMessageFilter(IMessageFilterUI* pFilter);
+  bool AddMessageFilter(IMessageFilterUI* pFilter) override;
+  bool RemoveMessageFilter(IMessageFilterUI* pFilter) override;
   bool AddTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
   bool RemoveTranslateAccelerator(ITranslateAccelerator* pTranslateAccelerator);
   void AddMouseLeaveNeeded(CControlUI* pControl);
@@ -157,7 +157,7 @@ class CPaintManagerUI : public IMarkupTargetUI {
   void SetGdiplusTextRenderingHint(int trh) override { m_trh = trh; }
   int GetHoverTime() const { return m_iHoverTime; }
   void SetHoverTime(int iTime) override { m_iHoverTime = iTime; }
-  bool IsNoActivate() const { return m_bNoActivate; }
+  bool IsNoActivate() const override { return m_bNoActivate; }
   void SetNoActivate(bool bNoActivate) override { m_bNoActivate = bNoActivate; }
 
   // Default attribute lists, styles and default colours (paint_manager_styles.cpp). Lookups try

@@ -2,6 +2,7 @@
 #include <cwchar>
 
 #include "ui/controls/control.h"
+#include "ui/controls/rich_edit.h"
 #include "ui/core/resources.h"
 #include "ui/host/paint_manager.h"
 
@@ -310,7 +311,6 @@ void CPaintManagerUI::SetAllDPI(int iDPI) {
 
 void CPaintManagerUI::ResetDPIAssets() {
   // Images load again at the new scale on their next use.
-  // FIXME: rich edits get their fonts again here once the rich edit control exists.
   RemoveAllDrawInfos();
   RemoveAllImages(false);
   for (CStdStringPtrMap* map : {&m_ResInfo.m_CustomFonts, &SharedResInfo().m_CustomFonts}) {
@@ -321,6 +321,18 @@ void CPaintManagerUI::ResetDPIAssets() {
   }
   if (m_ResInfo.m_DefaultFontInfo.hFont != NULL) RebuildFont(&m_ResInfo.m_DefaultFontInfo);
   RebuildFont(&SharedResInfo().m_DefaultFontInfo);
+  // Rich edits hand their font to the text services, which keep their own copy of it.
+  if (m_pRoot != nullptr) {
+    m_pRoot->FindControl(
+        [](CControlUI* pThis, LPVOID) -> CControlUI* {
+          if (std::wcscmp(pThis->GetClass(), L"RichEditUI") == 0) {
+            auto* edit = static_cast<CRichEditUI*>(pThis->GetInterface(L"RichEdit"));
+            if (edit != nullptr) edit->SetFont(edit->GetFont());
+          }
+          return nullptr;
+        },
+        nullptr, UIFIND_ALL);
+  }
 }
 
 void CPaintManagerUI::RebuildFont(TFontInfo* pFontInfo) {

@@ -12,12 +12,7 @@
 #include "ui/controls/layouts.h"
 #include "ui/controls/option.h"
 #include "ui/controls/progress.h"
-// NOTE: a header that appears later is not seen by an incremental build of this file; touch it
-// (or build afresh) once the rich edit lands.
-#if __has_include("ui/controls/rich_edit.h")
 #include "ui/controls/rich_edit.h"
-#define LATTICE_HAS_RICHEDIT 1
-#endif
 
 namespace Lattice {
 
@@ -60,9 +55,7 @@ CControlFactory::CControlFactory() {
   RegistControl(L"COptionUI", &Create<COptionUI>);
   RegistControl(L"CCheckBoxUI", &Create<CCheckBoxUI>);
   RegistControl(L"CProgressUI", &Create<CProgressUI>);
-#ifdef LATTICE_HAS_RICHEDIT
   RegistControl(L"CRichEditUI", &Create<CRichEditUI>);
-#endif
   RegistControl(L"CHorizontalLayoutUI", &Create<CHorizontalLayoutUI>);
   RegistControl(L"CVerticalLayoutUI", &Create<CVerticalLayoutUI>);
 }

@@ -71,6 +71,9 @@ class CRenderEngine {
                         BYTE uFade = 255, bool hole = false, bool xtiled = false,
                         bool ytiled = false);
   static void DrawColor(HDC hDC, const RECT& rc, DWORD color);
+  // A colour for layered windows, where pure black (0 red, green and blue) would be read as
+  // transparent: such a colour gets 1 added.
+  static DWORD CheckAlphaColor(DWORD dwColor);
   static void DrawGradient(HDC hDC, const RECT& rc, DWORD dwFirst, DWORD dwSecond, bool bVertical,
                            int nSteps);
   static void DrawLine(HDC hDC, const RECT& rc, int nSize, DWORD dwPenColor,

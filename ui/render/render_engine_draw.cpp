@@ -216,6 +216,10 @@ void CRenderEngine::DrawImage(HDC hDC, HBITMAP hBitmap, const RECT& rc, const RE
         {b.right - c.right, b.bottom - c.bottom, b.right, b.bottom});
 }
 
+DWORD CRenderEngine::CheckAlphaColor(DWORD dwColor) {
+  return (dwColor & 0x00FFFFFF) == 0 ? dwColor + 1 : dwColor;
+}
+
 void CRenderEngine::DrawColor(HDC hDC, const RECT& rc, DWORD color) {
   if ((color >> 24) == 0) return;
   Gdiplus::Graphics graphics(hDC);

@@ -10,6 +10,7 @@
 
 #include "tests/builder/builder_fixture.h"
 #include "ui/controls/container.h"
+#include "ui/controls/rich_edit.h"
 #include "ui/markup/control_factory.h"
 
 namespace builder_test {
@@ -123,6 +124,24 @@ TEST_F(SkinBuildTest, MainFrame) {
   }
   EXPECT_EQ(std::wstring(pages->GetItemAt(0)->GetBkImage()),
             L"file='page_home.png' source='0,0,600,400' corner='5,5,5,5'");
+
+  // The install box is the framework's rich edit, holding the default directory; placed at
+  // (0, 0, 414, 60) its single centred line is laid out from 9 to 405 and from 20 to 50.
+  CControlUI* box = manager_.FindControl(L"edit_Installdir");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(std::wstring(box->GetClass()), L"RichEditUI");
+  auto* edit = static_cast<Lattice::CRichEditUI*>(box->GetInterface(L"RichEdit"));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(edit->GetTextHost(), nullptr);
+  EXPECT_EQ(edit->GetText(), L"C:\\Program Files (x86)\\mervox\\Vexla for iOS");
+  EXPECT_TRUE(edit->IsReadOnly());
+  EXPECT_FALSE(edit->IsMultiLine());
+  edit->SetPos(RECT{0, 0, 414, 60}, false);
+  const RECT client = edit->GetTextHost()->GetClientRect();
+  EXPECT_EQ(client.left, 9);
+  EXPECT_EQ(client.top, 20);
+  EXPECT_EQ(client.right, 405);
+  EXPECT_EQ(client.bottom, 50);
   ExpectReported("MainFrame.xml", L"MainFrame.xml");
 }
 
