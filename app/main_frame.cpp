@@ -1,7 +1,6 @@
 #include "app/main_frame.h"
 
 #include <cstdlib>
-#include <cwchar>
 
 #include "app/msg_wnd.h"
 #include "app/skin_window.h"
@@ -229,10 +228,4 @@ void CMainFrame::HideAndReportUserAbort() {
 
 void CMainFrame::OpenInBrowser(const wchar_t* address) {
   ::ShellExecuteW(NULL, L"open", address, NULL, NULL, SW_SHOW);
-}
-
-// TEMP-STANDIN: until the rich edit control lands.
-CControlUI* CMainFrame::CreateControl(LPCTSTR pstrClass) {
-  if (std::wcscmp(pstrClass, L"RichEdit") == 0) return new CLabelUI();
-  return nullptr;
 }

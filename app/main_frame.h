@@ -34,7 +34,6 @@ class CMainFrame : public Lattice::CUIFrameWnd, public InstallView {
   virtual int GetResourceType() const { return 4; }
 
   void Notify(Lattice::TNotifyUI& msg) override;
-  Lattice::CControlUI* CreateControl(LPCTSTR pstrClass) override;  // TEMP-STANDIN
   void OnNotifyClick(Lattice::TNotifyUI& msg) override;
 
   // InstallView. ShowProgress and ShowResultPage come from the worker and are posted to the
