@@ -52,6 +52,8 @@ class CUIFrameWnd : public WindowImplBase, public CUIFrmBase {
  protected:
   // The table derived frames name as their base (the plain pump's would be ambiguous here).
   using CUIFrmBase::messageMap;
+  // Also for WindowImplBase::Notify, which pumps through the other base.
+  CNotifyPump* EntryPump() override { return static_cast<CUIFrmBase*>(this); }
 };
 
 }  // namespace Lattice

@@ -48,12 +48,13 @@ bool CNotifyPump::LoopDispatch(TNotifyUI& msg) {
        pMap = pMap->pfnGetBaseMap != nullptr ? pMap->pfnGetBaseMap() : nullptr) {
     const DUI_MSGMAP_ENTRY* pEntry = FindEntry(pMap->lpEntries, msg);
     if (pEntry == nullptr) continue;
+    CNotifyPump* pTarget = EntryPump();
     switch (pEntry->nSig) {
       case DuiSig_vn:
-        (this->*pEntry->pfn.pfn_Notify_vn)(msg);
+        (pTarget->*pEntry->pfn.pfn_Notify_vn)(msg);
         return true;
       case DuiSig_lwl:
-        (this->*pEntry->pfn.pfn_Notify_lwl)(msg.wParam, msg.lParam);
+        (pTarget->*pEntry->pfn.pfn_Notify_lwl)(msg.wParam, msg.lParam);
         return true;
       default:
         return false;

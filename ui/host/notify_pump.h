@@ -71,6 +71,11 @@ class CNotifyPump {
  protected:
   static const DUI_MSGMAP messageMap;
 
+  // The subobject the handlers of GetMessageMap's tables are called on. A class with two pump
+  // bases answers with the TPumpSide one from both, so a notification that enters through the
+  // other base still reaches its handler with the right object.
+  virtual CNotifyPump* EntryPump() { return this; }
+
  private:
   static const DUI_MSGMAP_ENTRY _messageEntries[];
   // The entry of one table for a notification, or null.

@@ -310,6 +310,23 @@ TEST(FrameSystemButtons, WindowInitShowsTheButtonForTheCurrentState) {
   }
 }
 
+// A frame that hands its notifications to WindowImplBase::Notify (as the confirmation window
+// does) pumps through the other of its two pump bases; the map's handlers still run on the frame.
+class PassOnFrame : public TestFrame {
+ public:
+  void Notify(TNotifyUI& msg) override { WindowImplBase::Notify(msg); }
+};
+
+TEST(FrameNotify, MapThroughTheWindowBaseReachesTheFrame) {
+  PassOnFrame frame;
+  ASSERT_NE(nullptr, frame.CreateAt(100, 100));
+  EXPECT_EQ(1, std::count(frame.log.begin(), frame.log.end(), L"frame:windowinit"));
+  frame.log.clear();
+  Click(frame.ControlCentre(L"windowminbtn"));
+  const std::vector<std::wstring> expected = {L"frame:click:windowminbtn"};
+  EXPECT_EQ(expected, frame.log);
+}
+
 // The plain skinned window swaps "maxbtn" and "restorebtn" and leaves the frame's names alone.
 class PlainWnd : public WindowImplBase {
  public:
