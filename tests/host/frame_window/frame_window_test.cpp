@@ -310,20 +310,47 @@ TEST(FrameSystemButtons, WindowInitShowsTheButtonForTheCurrentState) {
   }
 }
 
-// A frame that hands its notifications to WindowImplBase::Notify (as the confirmation window
-// does) pumps through the other of its two pump bases; the map's handlers still run on the frame.
+// Windows hand what they leave unhandled to WindowImplBase::Notify after the frame's routing (as
+// the installer's windows do). Without a table of its own that pumps nothing back into the
+// handlers; with one (which then answers for both pump bases) its handlers run on the frame.
 class PassOnFrame : public TestFrame {
  public:
-  void Notify(TNotifyUI& msg) override { WindowImplBase::Notify(msg); }
+  void Notify(TNotifyUI& msg) override {
+    CUIFrameWnd::Notify(msg);
+    WindowImplBase::Notify(msg);
+  }
 };
 
-TEST(FrameNotify, MapThroughTheWindowBaseReachesTheFrame) {
+class PassOnFrameWithTable : public TestFrame {
+ public:
+  void Notify(TNotifyUI& msg) override { WindowImplBase::Notify(msg); }
+  void OnOwnClick(TNotifyUI& msg) { log.push_back(L"own:click:" + Sender(msg)); }
+  DUI_DECLARE_MESSAGE_MAP()
+};
+
+DUI_BEGIN_MESSAGE_MAP(PassOnFrameWithTable, CUIFrameWnd)
+  DUI_ON_CLICK_CTRNAME(L"windowminbtn", PassOnFrameWithTable::OnOwnClick)
+DUI_END_MESSAGE_MAP()
+
+TEST(FrameNotify, WindowBaseNotifyPumpsNothingBack) {
   PassOnFrame frame;
   ASSERT_NE(nullptr, frame.CreateAt(100, 100));
   EXPECT_EQ(1, std::count(frame.log.begin(), frame.log.end(), L"frame:windowinit"));
   frame.log.clear();
+  Click(frame.ControlCentre(L"filler"));
+  Click(frame.ControlCentre(L"opt"));
+  const std::vector<std::wstring> expected = {L"frame:click:opt"};
+  EXPECT_EQ(expected, frame.log);
+}
+
+TEST(FrameNotify, OwnTableThroughTheWindowBaseReachesTheFrame) {
+  PassOnFrameWithTable frame;
+  ASSERT_NE(nullptr, frame.CreateAt(100, 100));
+  EXPECT_EQ(1, std::count(frame.log.begin(), frame.log.end(), L"frame:windowinit"));
+  frame.log.clear();
   Click(frame.ControlCentre(L"windowminbtn"));
-  const std::vector<std::wstring> expected = {L"frame:click:windowminbtn"};
+  Click(frame.ControlCentre(L"opt"));
+  const std::vector<std::wstring> expected = {L"own:click:windowminbtn", L"frame:click:opt"};
   EXPECT_EQ(expected, frame.log);
 }
 
