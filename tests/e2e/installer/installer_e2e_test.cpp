@@ -279,8 +279,10 @@ struct LocaleCase {
 
 class Language : public InstallerE2E, public ::testing::WithParamInterface<LocaleCase> {};
 
-TEST_P(Language, InstallButtonShowsTheLanguagesText) {
-  Begin(WithLocale(GetParam().locale));
+TEST_P(Language, InstallButtonShowsTheLanguagesTextAndEveryPageShows) {
+  SessionOptions options = WithLocale(GetParam().locale);
+  options.sampleBehaviour = "exit-first=3";
+  Begin(options);
   ScreenShot golden;
   const std::string goldenPath = std::string(LATTICE_SOURCE_DIR) + "/tests/e2e/installer/golden/" + GetParam().golden;
   ASSERT_TRUE(golden.Load(goldenPath)) << goldenPath;
@@ -291,6 +293,21 @@ TEST_P(Language, InstallButtonShowsTheLanguagesText) {
   const std::string actual = s.ArtefactDir() + "/actual-" + GetParam().golden;
   if (badShare > 0.01) s.last().SaveCrop(x, y, golden.width(), golden.height(), actual);
   EXPECT_LE(badShare, 0.01) << "max difference " << maxDiff << "; the screen's crop is " << actual;
+
+  // Every page in this language, for the record (docs/screenshots/x11/ keeps them).
+  ASSERT_TRUE(s.Xdo({"key", "--clearmodifiers", "alt+F4"}));
+  ExpectPage(Page::kConfirm, "02-confirm");
+  ASSERT_TRUE(s.Click(InstallerSession::kConfirmDx + kNoX, InstallerSession::kConfirmDy + kNoY));
+  ASSERT_TRUE(s.Xdo({"mousemove", "0", "0"}));
+  ExpectPage(Page::kHome, "03-home-again");
+  ASSERT_TRUE(s.Click(kInstallX, kInstallY));
+  ASSERT_TRUE(s.Xdo({"mousemove", "0", "0"}));
+  ExpectPage(Page::kFailed, "04-failed", 30000);
+  ASSERT_TRUE(s.Sim().Set("package-rate", "1500000"));
+  ASSERT_TRUE(s.Click(kInstallX, kInstallY));
+  ASSERT_TRUE(s.Xdo({"mousemove", "0", "0"}));
+  ExpectPage(Page::kInstalling, "05-installing");
+  ExpectPage(Page::kFinished, "06-finished", 30000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, Language,
