@@ -136,12 +136,17 @@ INT_PTR OpenWithDesktop(const std::wstring& file) {
 HINSTANCE WINAPI ShellExecuteW(HWND /*hwnd*/, LPCWSTR lpOperation, LPCWSTR lpFile,
                                LPCWSTR lpParameters, LPCWSTR lpDirectory, INT nShowCmd) {
   const std::wstring verb = lpOperation != nullptr ? port::FoldCase(lpOperation) : L"open";
-  const std::wstring file = lpFile != nullptr ? lpFile : L"";
+  std::wstring file = lpFile != nullptr ? lpFile : L"";
   port::backend::WriteJournal("ShellExecute",
                               {verb, file, lpParameters != nullptr ? lpParameters : L"",
                                std::to_wstring(nShowCmd),
                                lpDirectory != nullptr ? lpDirectory : L""});
   if (file.empty()) return Result(SE_ERR_FNF);
+  // A file name in double quotes names the same file (the installer quotes the product's path).
+  if (file.size() >= 2 && file.front() == L'"' && file.back() == L'"') {
+    file = file.substr(1, file.size() - 2);
+    if (file.empty()) return Result(SE_ERR_FNF);
+  }
   if (verb == L"runas") return Result(StartProgram(file, lpParameters, lpDirectory, nShowCmd));
   if (verb != L"open") return Result(SE_ERR_NOASSOC);
   if (std::wstring url; !WebAddress(file, &url) && LooksLikeProgram(file))

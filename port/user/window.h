@@ -65,6 +65,7 @@ class Window {
   HICON icon_small = nullptr;
   bool destroying = false;
   bool has_surface = false;
+  bool presented = false;  // shown on its surface at least once (journalled then)
 };
 
 }  // namespace port::user

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "port/backend/journal.h"
 #include "port/kernel/name_case.h"
 
 namespace port::user {
@@ -238,8 +239,15 @@ void WindowManager::PresentLocked(Window& top, const RECT& r) {
   RECT c{std::max<LONG>(0, r.left), std::max<LONG>(0, r.top),
          std::min<LONG>(top.store.width, r.right), std::min<LONG>(top.store.height, r.bottom)};
   if (c.right <= c.left || c.bottom <= c.top) return;
-  std::lock_guard lock(backend_mu);
-  Backend().Present(top.hwnd, c, StoreView(top), top.alpha);
+  {
+    std::lock_guard lock(backend_mu);
+    Backend().Present(top.hwnd, c, StoreView(top), top.alpha);
+  }
+  // The first frame a user can see of each window: start-up is measured to this line.
+  if (!top.presented && (top.style & WS_VISIBLE)) {
+    top.presented = true;
+    backend::WriteJournal("FirstPresent", {top.cls ? top.cls->name : std::wstring(), top.text});
+  }
 }
 
 backend::SurfaceInfo WindowManager::SurfaceInfoOf(const Window& top) const {

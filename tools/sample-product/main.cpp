@@ -7,6 +7,8 @@
 //
 // VEXLA_SAMPLE_BEHAVIOUR changes the setup for tests, as comma-separated items:
 //   exit=N      exit with code N after installing
+//   exit-first=N exit with code N after installing into a folder that held no earlier install
+//               (a package that fails once and then succeeds, for "Re-install")
 //   noise=N     write N bytes to standard output first
 //   hang        never end after installing (until terminated)
 //   no-key      do not create the registry key
@@ -26,6 +28,7 @@ namespace {
 
 struct Behaviour {
   int exitCode = 0;
+  int firstExitCode = 0;
   long noiseBytes = 0;
   bool hang = false;
   bool createKey = true;
@@ -43,6 +46,7 @@ Behaviour ReadBehaviour() {
     const std::string item = all.substr(pos, end - pos);
     pos = end + 1;
     if (item.rfind("exit=", 0) == 0) b.exitCode = std::atoi(item.c_str() + 5);
+    else if (item.rfind("exit-first=", 0) == 0) b.firstExitCode = std::atoi(item.c_str() + 11);
     else if (item.rfind("noise=", 0) == 0) b.noiseBytes = std::atol(item.c_str() + 6);
     else if (item == "hang") b.hang = true;
     else if (item == "no-key") b.createKey = false;
@@ -99,6 +103,8 @@ int Setup(const std::wstring& dir, const std::string& switches, const Behaviour&
   std::wstring folder = dir;
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
   if (!MakeSureDirectoryPathExists(Narrow(folder).c_str())) return 3;
+  const DWORD earlier = GetFileAttributesW((folder + L"VexlaRun.dat").c_str());
+  const bool first = earlier == INVALID_FILE_ATTRIBUTES;
   if (!CopySelf(folder + L"VexlaRun.exe")) return 4;
   FILE* data = _wfopen((folder + L"VexlaRun.dat").c_str(), L"wb");
   if (!data) return 5;
@@ -119,7 +125,7 @@ int Setup(const std::wstring& dir, const std::string& switches, const Behaviour&
     // An installer that never finishes: it waits to be terminated.
     for (;;) pause();
   }
-  return b.exitCode;
+  return first && b.firstExitCode != 0 ? b.firstExitCode : b.exitCode;
 }
 
 }  // namespace

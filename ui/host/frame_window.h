@@ -38,9 +38,10 @@ class CUIFrameWnd : public WindowImplBase, public CUIFrmBase {
   // INotifyUI and CUIFrmBase: system buttons, sub-forms, then the message map.
   void Notify(TNotifyUI& msg) override;
   CPaintManagerUI* GetManager() override { return &m_pm; }
-  // Both pump sides answer with the map of the most derived class.
-  const DUI_MSGMAP* GetMessageMap() const override { return CUIFrmBase::GetMessageMap(); }
-  CNotifyPump& NotifyPumpSide() override { return static_cast<CUIFrmBase&>(*this); }
+  // NOTE: no GetMessageMap here. The WindowImplBase pump side keeps the plain pump's empty table,
+  // so WindowImplBase::Notify, which the windows call for what they leave unhandled, dispatches
+  // nothing back into OnNotifyClick & co. A derived class that declares its own table overrides
+  // both sides; EntryPump keeps its handlers on the CUIFrmBase object then.
 
   // Takes ownership of the form; a form already attached is ignored.
   void AttachVirtualForm(CUIForm* pForm);
@@ -53,6 +54,8 @@ class CUIFrameWnd : public WindowImplBase, public CUIFrmBase {
  protected:
   // The table derived frames name as their base (the plain pump's would be ambiguous here).
   using CUIFrmBase::messageMap;
+  // Also for WindowImplBase::Notify, which pumps through the other base.
+  CNotifyPump* EntryPump() override { return static_cast<CUIFrmBase*>(this); }
 };
 
 }  // namespace Lattice

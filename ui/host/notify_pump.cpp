@@ -48,12 +48,13 @@ bool CNotifyPump::LoopDispatch(TNotifyUI& msg) {
        pMap = pMap->pfnGetBaseMap != nullptr ? pMap->pfnGetBaseMap() : nullptr) {
     const DUI_MSGMAP_ENTRY* pEntry = FindEntry(pMap->lpEntries, msg);
     if (pEntry == nullptr) continue;
+    CNotifyPump* pTarget = EntryPump();
     switch (pEntry->nSig) {
       case DuiSig_vn:
-        (this->*pEntry->pfn.pfn_Notify_vn)(msg);
+        (pTarget->*pEntry->pfn.pfn_Notify_vn)(msg);
         return true;
       case DuiSig_lwl:
-        (this->*pEntry->pfn.pfn_Notify_lwl)(msg.wParam, msg.lParam);
+        (pTarget->*pEntry->pfn.pfn_Notify_lwl)(msg.wParam, msg.lParam);
         return true;
       default:
         return false;
@@ -63,19 +64,16 @@ bool CNotifyPump::LoopDispatch(TNotifyUI& msg) {
 }
 
 void CNotifyPump::NotifyPump(TNotifyUI& msg) {
-  if (DispatchToVirtualWindows(msg)) return;
+  if (!msg.sVirtualWnd.IsEmpty()) {
+    bool bDispatched = false;
+    m_VirtualWndMap.FindIf([&](LPCTSTR pstrKey, LPVOID pData) {
+      if (msg.sVirtualWnd.CompareNoCase(pstrKey) != 0) return false;
+      bDispatched = static_cast<CNotifyPump*>(pData)->LoopDispatch(msg);
+      return bDispatched;
+    });
+    if (bDispatched) return;
+  }
   LoopDispatch(msg);
-}
-
-bool CNotifyPump::DispatchToVirtualWindows(TNotifyUI& msg) {
-  if (msg.sVirtualWnd.IsEmpty()) return false;
-  bool bDispatched = false;
-  m_VirtualWndMap.FindIf([&](LPCTSTR pstrKey, LPVOID pData) {
-    if (msg.sVirtualWnd.CompareNoCase(pstrKey) != 0) return false;
-    bDispatched = static_cast<CNotifyPump*>(pData)->LoopDispatch(msg);
-    return bDispatched;
-  });
-  return bDispatched;
 }
 
 }  // namespace Lattice

@@ -65,13 +65,16 @@ class CNotifyPump {
   bool RemoveVirtualWnd(LPCTSTR pstrName);
   void NotifyPump(TNotifyUI& msg);
   bool LoopDispatch(TNotifyUI& msg);
-  // The virtual windows named by the notification; true when one of them dispatched it.
-  bool DispatchToVirtualWindows(TNotifyUI& msg);
 
   virtual const DUI_MSGMAP* GetMessageMap() const;
 
  protected:
   static const DUI_MSGMAP messageMap;
+
+  // The subobject the handlers of GetMessageMap's tables are called on. A class with two pump
+  // bases answers with the TPumpSide one from both, so a notification that enters through the
+  // other base still reaches its handler with the right object.
+  virtual CNotifyPump* EntryPump() { return this; }
 
  private:
   static const DUI_MSGMAP_ENTRY _messageEntries[];

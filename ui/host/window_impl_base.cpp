@@ -44,16 +44,7 @@ LPCTSTR WindowImplBase::QueryControlText(LPCTSTR /*lpstrId*/, LPCTSTR /*lpstrTyp
   return NULL;
 }
 
-void WindowImplBase::Notify(TNotifyUI& msg) {
-  // A frame window's table belongs to its other pump base; this side has only the pump's own
-  // table, which holds no entry, so only its virtual windows can take the notification here.
-  // Running the frame's table on this side would call its handlers on the wrong object.
-  if (&NotifyPumpSide() != static_cast<CNotifyPump*>(this)) {
-    DispatchToVirtualWindows(msg);
-    return;
-  }
-  NotifyPump(msg);
-}
+void WindowImplBase::Notify(TNotifyUI& msg) { NotifyPump(msg); }
 
 LRESULT WindowImplBase::MessageHandler(UINT uMsg, WPARAM wParam, LPARAM /*lParam*/,
                                        bool& bHandled) {

@@ -73,9 +73,6 @@ class WindowImplBase : public CWindowWnd,
 
   // INotifyUI: the pump of this window.
   void Notify(TNotifyUI& msg) override;
-  // The pump whose message map this window's handlers belong to. A frame window has a second pump
-  // base that owns its map; this side then dispatches nothing from a map.
-  virtual CNotifyPump& NotifyPumpSide() { return *this; }
   // IMessageFilterUI (registered as pre-message filter): Enter and Escape go through
   // ResponseDefaultKeyEvent.
   LRESULT MessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;

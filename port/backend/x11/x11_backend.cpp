@@ -317,13 +317,15 @@ void X11Backend::UpdateSurface(HWND window, const SurfaceInfo& info) {
   if (needs_argb != (s->depth == 32 && s->visual == argb_.visual)) {
     // The visual of an X window is fixed: a window that becomes (or stops being) layered is made
     // again with the other visual.
-    const bool was_mapped = s->mapped;
+    // NOTE: what was asked, not what the server confirmed: a window manager maps a window some
+    // time after the request, and a surface replaced in between would otherwise never appear.
+    const bool was_shown = s->shown;
     const int cursor = s->cursor_id;
     DestroySurface(window);
     SurfaceInfo copy = info;
     if (!CreateSurface(window, copy)) return;
     SetCursor(window, cursor);
-    if (was_mapped) ShowSurface(window, true, false);
+    if (was_shown) ShowSurface(window, true, false);
     return;
   }
   s->info = info;
@@ -345,6 +347,7 @@ void X11Backend::MoveSurface(HWND window, const RECT& rect) {
 void X11Backend::ShowSurface(HWND window, bool show, bool activate) {
   Surface* s = Find(window);
   if (s == nullptr) return;
+  s->shown = show;
   if (show && IsAttached(*s)) {
     XMapWindow(display_, s->xid);
     if (Surface* owner = Find(s->info.owner)) StackBelow(*s, *owner);

@@ -62,7 +62,8 @@ class X11Backend : public Backend {
     GC gc = nullptr;
     SurfaceInfo info{};
     RECT rect{};
-    bool mapped = false;
+    bool mapped = false;  // the server says so (MapNotify); lags behind `shown` under a manager
+    bool shown = false;   // asked to be shown and not hidden since
     bool focus_on_map = false;
     int cursor_id = 32512;
     // Presentation buffer: shared memory when available, else a plain heap image. It keeps the

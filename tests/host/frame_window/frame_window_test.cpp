@@ -32,22 +32,6 @@ struct HitCase {
   const char* what;
 };
 
-// A window that hands its notifications to WindowImplBase::Notify, as the installer's windows do
-// for what they do not handle themselves. That side's table is the plain pump's: no handler of the
-// frame's table runs from there (before, they ran on the wrong object and crashed).
-class BaseNotifyFrame : public TestFrame {
- public:
-  void Notify(TNotifyUI& msg) override { WindowImplBase::Notify(msg); }
-};
-
-TEST(FrameNotify, BaseClassNotifyRunsNoFrameHandler) {
-  BaseNotifyFrame frame;
-  ASSERT_NE(frame.CreateAt(100, 100), nullptr);
-  Click(frame.ControlCentre(L"opt"));
-  EXPECT_EQ(std::count(frame.log.begin(), frame.log.end(), L"frame:windowinit"), 0);
-  EXPECT_EQ(std::count(frame.log.begin(), frame.log.end(), L"frame:click:opt"), 0);
-}
-
 TEST(FrameHitTest, ZonesAndCaption) {
   TestFrame frame;
   ASSERT_NE(nullptr, frame.CreateAt(100, 100));
@@ -326,6 +310,50 @@ TEST(FrameSystemButtons, WindowInitShowsTheButtonForTheCurrentState) {
     EXPECT_EQ(c.maximised, frame.Control(L"windowrestorebtn")->IsVisible());
     EXPECT_EQ(1, std::count(frame.log.begin(), frame.log.end(), L"frame:windowinit"));
   }
+}
+
+// Windows hand what they leave unhandled to WindowImplBase::Notify after the frame's routing (as
+// the installer's windows do). Without a table of its own that pumps nothing back into the
+// handlers; with one (which then answers for both pump bases) its handlers run on the frame.
+class PassOnFrame : public TestFrame {
+ public:
+  void Notify(TNotifyUI& msg) override {
+    CUIFrameWnd::Notify(msg);
+    WindowImplBase::Notify(msg);
+  }
+};
+
+class PassOnFrameWithTable : public TestFrame {
+ public:
+  void Notify(TNotifyUI& msg) override { WindowImplBase::Notify(msg); }
+  void OnOwnClick(TNotifyUI& msg) { log.push_back(L"own:click:" + Sender(msg)); }
+  DUI_DECLARE_MESSAGE_MAP()
+};
+
+DUI_BEGIN_MESSAGE_MAP(PassOnFrameWithTable, CUIFrameWnd)
+  DUI_ON_CLICK_CTRNAME(L"windowminbtn", PassOnFrameWithTable::OnOwnClick)
+DUI_END_MESSAGE_MAP()
+
+TEST(FrameNotify, WindowBaseNotifyPumpsNothingBack) {
+  PassOnFrame frame;
+  ASSERT_NE(nullptr, frame.CreateAt(100, 100));
+  EXPECT_EQ(1, std::count(frame.log.begin(), frame.log.end(), L"frame:windowinit"));
+  frame.log.clear();
+  Click(frame.ControlCentre(L"filler"));
+  Click(frame.ControlCentre(L"opt"));
+  const std::vector<std::wstring> expected = {L"frame:click:opt"};
+  EXPECT_EQ(expected, frame.log);
+}
+
+TEST(FrameNotify, OwnTableThroughTheWindowBaseReachesTheFrame) {
+  PassOnFrameWithTable frame;
+  ASSERT_NE(nullptr, frame.CreateAt(100, 100));
+  EXPECT_EQ(1, std::count(frame.log.begin(), frame.log.end(), L"frame:windowinit"));
+  frame.log.clear();
+  Click(frame.ControlCentre(L"windowminbtn"));
+  Click(frame.ControlCentre(L"opt"));
+  const std::vector<std::wstring> expected = {L"own:click:windowminbtn", L"frame:click:opt"};
+  EXPECT_EQ(expected, frame.log);
 }
 
 // The plain skinned window swaps "maxbtn" and "restorebtn" and leaves the frame's names alone.

@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "port/backend/journal.h"
 #include "port/kernel/path_map.h"
+#include "port/kernel/utf8.h"
 #include "port/win32.h"
 
 namespace {
@@ -135,23 +137,24 @@ TEST_F(ShellTest, RunasStartsTheProgramItselfInItsWorkingDirectory) {
   Fifo channel(fifo);
   const int fd = channel.fd();
   ASSERT_GE(fd, 0);
-  mkdir((dir_ + "/Vexla").c_str(), 0700);
+  mkdir((dir_ + "/Vexla for iOS").c_str(), 0700);
   // Not executable on purpose: programs start whatever their mode bits, as on Windows. The
-  // product is started as the installer names it: a doubled backslash before the file name.
-  std::ofstream(dir_ + "/Vexla/VexlaRun.exe")
+  // product is started as the installer names it: a doubled backslash before the file name, and
+  // the whole path, which has spaces, in double quotes.
+  std::ofstream(dir_ + "/Vexla for iOS/VexlaRun.exe")
       << "#!/bin/sh\necho \"$1 $2 in $(pwd)\" > '" << fifo << "'\n";
-  chmod((dir_ + "/Vexla/VexlaRun.exe").c_str(), 0644);
+  chmod((dir_ + "/Vexla for iOS/VexlaRun.exe").c_str(), 0644);
 
-  const std::wstring folder = WindowsPath("Vexla") + L"\\";
+  const std::wstring folder = WindowsPath("Vexla for iOS") + L"\\";
   const std::wstring program = folder + L"\\VexlaRun.exe";
-  EXPECT_GT(Code(ShellExecuteW(nullptr, L"runas", program.c_str(), L"first second",
-                               folder.c_str(), SW_SHOW)),
-            32);
-
-  EXPECT_EQ(ReadLine(fd), "first second in " + dir_ + "/Vexla\n");
-  ASSERT_EQ(Journal().size(), 1u);
-  EXPECT_EQ(Journal()[0], (std::vector<std::wstring>{L"ShellExecute", L"runas", program,
-                                                     L"first second", L"5", folder}));
+  for (const std::wstring& name : {program, L"\"" + program + L"\""}) {
+    SCOPED_TRACE(port::ToUtf8(name));
+    std::remove(journal_.c_str());
+    EXPECT_GT(Code(ShellExecuteW(nullptr, L"runas", name.c_str(), L"first second", folder.c_str(), SW_SHOW)), 32);
+    EXPECT_EQ(ReadLine(fd), "first second in " + dir_ + "/Vexla for iOS\n");
+    ASSERT_EQ(Journal().size(), 1u);
+    EXPECT_EQ(Journal()[0], (std::vector<std::wstring>{L"ShellExecute", L"runas", name, L"first second", L"5", folder}));
+  }
 }
 
 TEST_F(ShellTest, AddressesWithoutSchemeOpenAsHttps) {

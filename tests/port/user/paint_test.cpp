@@ -230,3 +230,29 @@ TEST_F(WmPaint, DcKeptFromGetDcStillShowsAfterAResize) {
 }
 
 }  // namespace
+
+// The journal names each window once, when its first pixels reach its visible surface: a window
+// painted while hidden is named only when shown, and later paints add nothing.
+TEST_F(WmPaint, FirstPresentOfEachWindowIsJournalledOnce) {
+  const std::string path = std::string(LATTICE_BINARY_DIR) + "/first-present-journal.txt";
+  std::remove(path.c_str());
+  setenv("LATTICE_JOURNAL", path.c_str(), 1);
+  HWND shown = Make(WS_POPUP | WS_VISIBLE, 0, 10, 10, 50, 50);
+  SetWindowTextW(shown, L"shown");
+  HWND hidden = Make(WS_POPUP, 0, 100, 10, 50, 50);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  RedrawWindow(hidden, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  InvalidateRect(shown, nullptr, TRUE);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  const auto before = Harness::Journal();
+  ShowWindow(hidden, SW_SHOWNA);
+  ASSERT_TRUE(Harness::RunUntilIdle());
+  const auto after = Harness::Journal();
+  unsetenv("LATTICE_JOURNAL");
+  const std::vector<std::vector<std::wstring>> first = {{L"FirstPresent", kPaintClass, L""}};
+  const std::vector<std::wstring> shownLine = {L"FirstPresent", kPaintClass, L"shown"};
+  ASSERT_EQ(1u, before.size());
+  EXPECT_EQ(shownLine, before[0]);
+  ASSERT_EQ(2u, after.size());
+  EXPECT_EQ(first[0], after[1]);
+}

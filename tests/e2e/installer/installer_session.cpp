@@ -1,0 +1,260 @@
+#include "installer_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "port/backend/journal.h"
+
+namespace e2e {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Probe {
+  int x, y;  // window coordinates (of the confirmation window for its page)
+  Rgb colour;
+};
+
+// A few points of flat skin per page, chosen where the pages differ from one another.
+std::vector<Probe> ProbesOf(Page page) {
+  switch (page) {
+    case Page::kHome:  // white "Install Now", white licence box, the directory box's lower border
+      return {{300, 243, {236, 245, 255}}, {22, 287, {255, 255, 255}}, {300, 375, {209, 209, 209}},
+              {200, 353, {247, 249, 252}}};
+    case Page::kInstalling:  // blue where the buttons were, the bar's grey track
+      return {{300, 243, {15, 101, 217}}, {200, 353, {218, 226, 235}}, {300, 348, {247, 249, 252}}};
+    case Page::kFinished:  // blue "Run now"
+      return {{300, 243, {15, 101, 217}}, {300, 348, {20, 134, 248}}, {200, 353, {247, 249, 252}}};
+    case Page::kFailed:  // white "Re-install", no licence box, no directory box
+      return {{300, 243, {244, 248, 255}}, {22, 287, {39, 137, 237}}, {84, 360, {247, 249, 252}}};
+    case Page::kConfirm:  // blue title bar, white body, white "YES", blue "NO"
+      return {{200, 8, {0, 129, 255}}, {50, 100, {255, 255, 255}}, {130, 165, {255, 255, 255}},
+              {260, 165, {19, 134, 248}}};
+  }
+  return {};
+}
+
+std::string Str(const Rgb& c) {
+  std::ostringstream s;
+  s << "(" << c.r << "," << c.g << "," << c.b << ")";
+  return s.str();
+}
+
+// A child with PDEATHSIG, its output appended to `log`.
+pid_t SpawnLogged(const std::vector<std::string>& argv, const testsupport::EnvMap& env, const std::string& log) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const int in = open("/dev/null", O_RDONLY);
+    if (out < 0 || in < 0) _exit(127);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Re-checks `done` until it holds or the deadline passes; the checks themselves (a screenshot,
+// a file read) pace the loop, with a short pause between cheap ones.
+template <typename F>
+bool Within(int timeoutMs, F done, int pauseMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    if (pauseMs > 0) poll(nullptr, 0, pauseMs);
+  }
+}
+
+}  // namespace
+
+const char* PageName(Page page) {
+  switch (page) {
+    case Page::kHome: return "home";
+    case Page::kInstalling: return "installing";
+    case Page::kFinished: return "finished";
+    case Page::kFailed: return "failed";
+    case Page::kConfirm: return "confirm";
+  }
+  return "?";
+}
+
+InstallerSession::~InstallerSession() {
+  for (pid_t pid : m_apps) {
+    if (std::find(m_ended.begin(), m_ended.end(), pid) != m_ended.end()) continue;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  if (m_wm > 0) {
+    kill(m_wm, SIGTERM);
+    testsupport::WaitOrKill(m_wm, 5000);
+  }
+  m_sim.reset();
+  m_server.Stop();
+}
+
+std::string InstallerSession::Start(const std::string& testName, SessionOptions options) {
+  m_options = std::move(options);
+  m_dir = testsupport::MakeTempDir("e2e");
+  if (m_dir.empty()) return "no temporary directory";
+  m_prefix = m_dir + "/prefix";
+  m_runtime = m_dir + "/runtime";
+  m_journal = m_dir + "/journal.txt";
+  m_artefacts = std::string(LATTICE_BINARY_DIR) + "/test-output/e2e/" + testName;
+  std::error_code ec;
+  std::filesystem::remove_all(m_artefacts, ec);
+  std::filesystem::create_directories(m_artefacts, ec);
+  mkdir(m_prefix.c_str(), 0755);
+  mkdir(m_runtime.c_str(), 0700);
+  if (!m_server.Start()) return "Xvfb could not be started";
+  if (!StartWindowManager()) return "openbox did not come up";
+  std::vector<std::string> simArgs = {"--package", testsupport::BinaryPath("tools/sample-product/sample-product")};
+  simArgs.insert(simArgs.end(), m_options.simArgs.begin(), m_options.simArgs.end());
+  m_sim = std::make_unique<testsupport::VendorSimProcess>(simArgs);
+  if (!m_sim->Ready()) return "vendor-sim did not start";
+  return std::string();
+}
+
+bool InstallerSession::StartWindowManager() {
+  m_wm = SpawnLogged({"openbox", "--sm-disable"}, {{"DISPLAY", m_server.display()}}, m_dir + "/openbox.log");
+  if (m_wm < 0) return false;
+  // openbox announces itself on the root window once it manages the screen.
+  return Within(
+      10000,
+      [&] {
+        const auto r = testsupport::Run({"/usr/bin/xprop", "-display", m_server.display(), "-root",
+                                         "_NET_SUPPORTING_WM_CHECK"}, {}, 5000);
+        return r.out.find("window id") != std::string::npos;
+      },
+      50);
+}
+
+pid_t InstallerSession::Launch(const std::string& journal) {
+  testsupport::EnvMap env = m_sim->InstallerEnv();
+  env["DISPLAY"] = m_server.display();
+  env["LATTICE_BACKEND"] = "x11";
+  env["VEXLA_PREFIX"] = m_prefix;
+  env["XDG_RUNTIME_DIR"] = m_runtime;
+  env["LATTICE_JOURNAL"] = journal.empty() ? m_journal : journal;
+  env["LANG"] = m_options.locale;
+  env["LC_ALL"] = m_options.locale;
+  env["VEXLA_SAMPLE_BEHAVIOUR"] = m_options.sampleBehaviour;
+  if (!m_options.pathFirst.empty()) {
+    const char* path = std::getenv("PATH");
+    env["PATH"] = m_options.pathFirst + ":" + (path ? path : "/usr/bin:/bin");
+  }
+  const pid_t pid = SpawnLogged({testsupport::BinaryPath("app/vexla-setup")}, env, m_dir + "/app.out");
+  if (pid > 0) m_apps.push_back(pid);
+  return pid;
+}
+
+bool InstallerSession::WaitFirstFrame(int timeoutMs) {
+  return Within(
+      timeoutMs,
+      [&] {
+        for (const auto& line : Journal()) {
+          if (line.size() >= 2 && line[0] == L"FirstPresent" && line[1] == L"MainFrame") return true;
+        }
+        return false;
+      },
+      50);
+}
+
+int InstallerSession::WaitExit(int timeoutMs, pid_t pid) {
+  if (pid == 0 && !m_apps.empty()) pid = m_apps.front();
+  if (std::find(m_ended.begin(), m_ended.end(), pid) != m_ended.end()) return -1;
+  const int status = testsupport::WaitOrKill(pid, timeoutMs);
+  m_ended.push_back(pid);
+  return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool InstallerSession::Running(pid_t pid) {
+  if (pid == 0 && !m_apps.empty()) pid = m_apps.front();
+  if (std::find(m_ended.begin(), m_ended.end(), pid) != m_ended.end()) return false;
+  return waitpid(pid, nullptr, WNOHANG) == 0;
+}
+
+bool InstallerSession::Shot(const std::string& step) { return m_shot.Take(m_server.display(), Step(step)); }
+
+bool InstallerSession::Matches(Page page) const {
+  const int ox = page == Page::kConfirm ? m_wx + kConfirmDx : m_wx;
+  const int oy = page == Page::kConfirm ? m_wy + kConfirmDy : m_wy;
+  for (const Probe& p : ProbesOf(page)) {
+    if (!Near(m_shot.At(ox + p.x, oy + p.y), p.colour)) return false;
+  }
+  return true;
+}
+
+std::string InstallerSession::Describe(Page page) const {
+  const int ox = page == Page::kConfirm ? m_wx + kConfirmDx : m_wx;
+  const int oy = page == Page::kConfirm ? m_wy + kConfirmDy : m_wy;
+  std::ostringstream s;
+  s << PageName(page) << " page probes in " << m_shot.path() << ":";
+  for (const Probe& p : ProbesOf(page)) {
+    s << " (" << p.x << "," << p.y << ") want " << Str(p.colour) << " got " << Str(m_shot.At(ox + p.x, oy + p.y));
+  }
+  s << (ShadowAround() ? "; shadow seen" : "; no shadow around the main window");
+  return s.str();
+}
+
+bool InstallerSession::WaitPage(Page page, const std::string& step, int timeoutMs) {
+  // The main window's pages are only complete with the shadow around the window.
+  return Within(timeoutMs, [&] { return Shot(step) && Matches(page) && ShadowAround(); }, 0);
+}
+
+bool InstallerSession::ShadowAround() const {
+  // Against the black root window the shadow's soft band is a dark grey, darkest near the window.
+  const Rgb left = m_shot.At(m_wx - 3, m_wy + 200), top = m_shot.At(m_wx + 300, m_wy - 3);
+  const Rgb far = m_shot.At(m_wx - 40, m_wy + 200);
+  return left.r > 10 && left.r < 120 && top.r > 10 && top.r < 120 && far.r == 0;
+}
+
+bool InstallerSession::Xdo(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {"/usr/bin/xdotool"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return testsupport::Run(argv, {{"DISPLAY", m_server.display()}}, 15000).exitCode == 0;
+}
+
+bool InstallerSession::Click(int windowX, int windowY) {
+  return Xdo({"mousemove", std::to_string(X(windowX)), std::to_string(Y(windowY)), "click", "1"});
+}
+
+std::vector<std::vector<std::wstring>> InstallerSession::Journal(const std::string& path) const {
+  return port::backend::ReadJournal(path.empty() ? m_journal : path);
+}
+
+std::vector<std::string> InstallerSession::ReportTypes() const {
+  std::vector<std::string> types;
+  for (const std::string& line : m_sim->Reports()) {
+    const std::string key = "\"operateType\":\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos) continue;
+    const size_t end = line.find('"', at + key.size());
+    types.push_back(line.substr(at + key.size(), end - at - key.size()));
+  }
+  return types;
+}
+
+std::string InstallerSession::Output() const { return testsupport::ReadWholeFile(m_dir + "/app.out"); }
+
+}  // namespace e2e
