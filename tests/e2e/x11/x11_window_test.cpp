@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "port/testing/harness.h"
-#include "tests/port/x11/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 #include "tools/x11-demo/demo_window.h"
 
 namespace {
