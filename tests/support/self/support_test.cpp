@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/image_compare.h"
+#include "tests/support/message_deadline.h"
 #include "tests/support/temp_dir.h"
 
 namespace testsupport {
@@ -96,6 +97,27 @@ TEST(ImageCompare, ASizeMismatchShowsWhatOnlyOnePictureCovers) {
   EXPECT_TRUE(magenta(2, 1));
   EXPECT_FALSE(magenta(1, 1));
   EXPECT_FALSE(Red(diff, 1, 1));
+}
+
+TEST(MessageDeadline, EndsALoopWaitingForAMessageThatNeverComes) {
+  MSG msg{};
+  {
+    const MessageDeadline deadline(50);
+    ASSERT_TRUE(deadline.Armed());
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+    EXPECT_TRUE(deadline.Expired());
+  }
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(msg.wParam, static_cast<WPARAM>(MessageDeadline::kQuitCode));
+}
+
+TEST(MessageDeadline, StaysQuietWhenTheLoopEndsFirst) {
+  const MessageDeadline deadline(60000);
+  ::PostQuitMessage(1);
+  MSG msg{};
+  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+  EXPECT_EQ(msg.wParam, 1u);
+  EXPECT_FALSE(deadline.Expired());
 }
 
 }  // namespace
