@@ -1,6 +1,6 @@
 // A 32-bit DIB section selected into a memory DC, with pixel access computed the Windows way from
 // the bits pointer (so the tests also check the row order the pointer promises). Pending drawing
-// is flushed before the pixels are touched.
+// is flushed before the pixels are touched. Header only: the caller links port_gdi.
 #pragma once
 
 #include <algorithm>
@@ -46,6 +46,18 @@ class Canvas {
   uint32_t at(int x, int y) const {
     GdiFlush();
     return pixels()[Index(x, y)];
+  }
+  // The pixels in memory order (rows as the bitmap stores them), drawing flushed.
+  uint32_t* bits() {
+    GdiFlush();
+    return pixels();
+  }
+  // Gives the bitmap away (to an image cache, which deletes it); the canvas draws no more.
+  HBITMAP Release() {
+    SelectObject(dc_, old_);
+    HBITMAP out = bitmap_;
+    bitmap_ = nullptr;
+    return out;
   }
   void Fill(uint32_t pixel) {
     GdiFlush();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "port/win32.h"
+#include "tests/support/canvas.h"
 #include "ui/controls/layouts.h"
 #include "ui/host/paint_manager.h"
 
@@ -37,59 +38,15 @@ class Listener : public INotifyUI {
   std::vector<Seen> seen;
 };
 
-// A top-down 32-bit DIB section; with a device context to draw into, or handed to an image cache.
-class Dib {
+// The shared canvas (top-down), with the colour and alpha of a pixel apart.
+class Dib : public ::Canvas {
  public:
-  Dib(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    bitmap_ = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<uint32_t*>(bits);
-  }
-  ~Dib() {
-    if (dc_ != nullptr) {
-      ::SelectObject(dc_, old_);
-      ::DeleteDC(dc_);
-    }
-    if (bitmap_ != nullptr) ::DeleteObject(bitmap_);
-  }
-  Dib(const Dib&) = delete;
-  Dib& operator=(const Dib&) = delete;
-
-  HDC dc() {
-    if (dc_ == nullptr) {
-      dc_ = ::CreateCompatibleDC(nullptr);
-      old_ = ::SelectObject(dc_, bitmap_);
-    }
-    return dc_;
-  }
-  // Gives the bitmap away (to an image cache, which deletes it).
-  HBITMAP Release() {
-    HBITMAP out = bitmap_;
-    bitmap_ = nullptr;
-    return out;
-  }
-  bool Ok() { return pixels_ != nullptr && dc() != nullptr; }
-  uint32_t* pixels() { return pixels_; }
-  uint32_t Rgb(int x, int y) const { return pixels_[y * width_ + x] & 0xFFFFFF; }
-  uint32_t Alpha(int x, int y) const { return pixels_[y * width_ + x] >> 24; }
-  void Clear() {
-    for (int i = 0; i < width_ * height_; ++i) pixels_[i] = 0;
-  }
-
- private:
-  int width_;
-  int height_;
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  uint32_t* pixels_ = nullptr;
+  Dib(int width, int height) : ::Canvas(width, height) {}
+  bool Ok() const { return ok(); }
+  uint32_t* pixels() { return bits(); }
+  uint32_t Rgb(int x, int y) const { return at(x, y) & 0xFFFFFF; }
+  uint32_t Alpha(int x, int y) const { return at(x, y) >> 24; }
+  void Clear() { Fill(0); }
 };
 
 class WidgetTest : public ::testing::Test {
