@@ -50,10 +50,10 @@ bool CNotifyPump::LoopDispatch(TNotifyUI& msg) {
     if (pEntry == nullptr) continue;
     switch (pEntry->nSig) {
       case DuiSig_vn:
-        (this->*pEntry->pfn.pfn_Notify_vn)(msg);
+        pEntry->pfn.pfn_Notify_vn(*this, msg);
         return true;
       case DuiSig_lwl:
-        (this->*pEntry->pfn.pfn_Notify_lwl)(msg.wParam, msg.lParam);
+        pEntry->pfn.pfn_Notify_lwl(*this, msg.wParam, msg.lParam);
         return true;
       default:
         return false;
