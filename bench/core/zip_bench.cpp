@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "ui/core/zip_archive.h"
 
 namespace fs = std::filesystem;
@@ -27,8 +28,8 @@ struct Archive {
 const Archive& SkinArchive() {
   static const Archive archive = [] {
     Archive a;
-    std::string tmpl = (fs::temp_directory_path() / "lattice-bench-XXXXXX").string();
-    const fs::path dir = mkdtemp(tmpl.data());
+    const testsupport::TempDir temp("bench-zip");
+    const fs::path dir = temp.path();
     std::string markup = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Window size=\"600,400\">\n";
     for (int i = 0; markup.size() < 24 * 1024; ++i) {
       markup += "  <Button name=\"btn_" + std::to_string(i) +
@@ -50,7 +51,6 @@ const Archive& SkinArchive() {
     if (std::system(cmd.c_str()) != 0) return a;
     std::ifstream in(dir / "skin.zip", std::ios::binary);
     a.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    fs::remove_all(dir);
     return a;
   }();
   return archive;

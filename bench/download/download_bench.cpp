@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "tests/app/support/vendor_sim_process.h"
+#include "tests/support/vendor_sim_process.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "port/win32.h"
-#include "tests/port/gdi/canvas.h"
+#include "tests/support/canvas.h"
 
 namespace {
 

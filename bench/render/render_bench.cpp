@@ -14,7 +14,7 @@
 #pragma GCC diagnostic pop
 
 #include "port/win32.h"
-#include "tests/port/gdi/canvas.h"
+#include "tests/support/canvas.h"
 #include "ui/host/paint_manager.h"
 #include "ui/render/render_engine.h"
 

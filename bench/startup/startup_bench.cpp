@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "tests/app/support/vendor_sim_process.h"
-#include "tests/port/x11/xvfb_server.h"
+#include "tests/support/vendor_sim_process.h"
+#include "tests/support/xvfb_server.h"
 
 namespace {
 

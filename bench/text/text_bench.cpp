@@ -9,7 +9,7 @@
 
 #include "port/backend/x11/x11_backend.h"
 #include "port/win32.h"
-#include "tests/port/gdi/canvas.h"
+#include "tests/support/canvas.h"
 
 namespace {
 

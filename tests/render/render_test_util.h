@@ -1,9 +1,8 @@
 // Helpers for drawing tests: 32-bit top-down DIB targets (the shared canvas), PNG bytes made from
-// pixel functions, and a skin folder in a temporary directory.
+// pixel functions, and a skin folder of pattern images.
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -20,10 +19,9 @@
 #include <stb/stb_image_write.h>
 #pragma GCC diagnostic pop
 
-#include "port/kernel/path_map.h"
 #include "port/win32.h"
-#include "tests/port/gdi/canvas.h"
-#include "ui/host/paint_manager.h"
+#include "tests/support/canvas.h"
+#include "tests/support/skin_folder.h"
 
 namespace render_test {
 
@@ -72,31 +70,10 @@ inline uint32_t Stored(int x, int y) {
   return 0xFF000000u | (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
 }
 
-// A skin folder in a temporary directory set as the process-wide resource path.
-class SkinDir : public ::testing::Test {
+// The shared skin folder, with pattern images.
+class SkinDir : public testsupport::SkinFolderTest {
  protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lattice-render-XXXXXX").string();
-    root_ = mkdtemp(tmpl.data());
-    setenv("VEXLA_PREFIX", (root_ / "prefix").c_str(), 1);
-    port::PathMap::Reset();
-    std::filesystem::create_directories(root_ / "skin");
-    Lattice::CPaintManagerUI::SetResourceZip(L"", false);
-    Lattice::CPaintManagerUI::SetResourcePath(
-        (port::PathMap::ToWindows((root_ / "skin").string()) + L"\\").c_str());
-  }
-  void TearDown() override {
-    Lattice::CPaintManagerUI::SetResourcePath(L"");
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(root_ / "skin" / name, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
   void WritePattern(const std::string& name, int w, int h) { Write(name, EncodePng(w, h, Pattern)); }
-
-  std::filesystem::path root_;
 };
 
 }  // namespace render_test

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -19,10 +21,9 @@ int RunTool(const std::string& command) {
 }
 
 TEST(SkinPackTool, PacksTheSkinAndRefusesAnIncompleteOne) {
-  const fs::path work =
-      fs::temp_directory_path() / ("skin-pack-test-" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
+  const testsupport::TempDir temp("skin-pack");
+  ASSERT_TRUE(temp.ok());
+  const fs::path& work = temp.path();
   fs::copy(fs::path(LATTICE_SOURCE_DIR) / "skin", work / "skin", fs::copy_options::recursive);
 
   const std::string tool = SKIN_PACK_PATH;
@@ -37,7 +38,6 @@ TEST(SkinPackTool, PacksTheSkinAndRefusesAnIncompleteOne) {
   EXPECT_FALSE(fs::exists(bad.string() + ".tmp"));
 
   EXPECT_NE(RunTool(tool + " --skin"), 0) << "usage error";
-  fs::remove_all(work);
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ bool CNotifyPump::LoopDispatch(TNotifyUI& msg) {
     CNotifyPump* pTarget = EntryPump();
     switch (pEntry->nSig) {
       case DuiSig_vn:
-        (pTarget->*pEntry->pfn.pfn_Notify_vn)(msg);
+        pEntry->pfn.pfn_Notify_vn(*pTarget, msg);
         return true;
       case DuiSig_lwl:
-        (pTarget->*pEntry->pfn.pfn_Notify_lwl)(msg.wParam, msg.lParam);
+        pEntry->pfn.pfn_Notify_lwl(*pTarget, msg.wParam, msg.lParam);
         return true;
       default:
         return false;

@@ -22,8 +22,10 @@ namespace Lattice {
 
 class CNotifyPump;
 
-using DUI_PMSG = void (CNotifyPump::*)(TNotifyUI& msg);
-using DUI_PMSG_PARAMS = LRESULT (CNotifyPump::*)(WPARAM wParam, LPARAM lParam);
+// An entry's handler: a function that finds the handler's object from the pump that dispatches
+// and calls the member there.
+using DUI_PMSG = void (*)(CNotifyPump& pump, TNotifyUI& msg);
+using DUI_PMSG_PARAMS = LRESULT (*)(CNotifyPump& pump, WPARAM wParam, LPARAM lParam);
 
 // The handler of an entry; the entry's signature says which member is set.
 union DuiMessageMapFunctions {
@@ -84,20 +86,26 @@ class CNotifyPump {
   CStdStringPtrMap m_VirtualWndMap;  // name -> CNotifyPump (not owned)
 };
 
-// Entry handlers: &Class::Handler as a pointer on the pump side that Class dispatches on. Member
-// pointer casts keep the object adjustment, so a handler of a class with several bases is called
-// on the right subobject.
-template <typename T>
-DUI_PMSG DuiNotifyHandler(void (T::*pfn)(TNotifyUI&)) {
-  using Side = typename T::TPumpSide;
-  return static_cast<DUI_PMSG>(static_cast<void (Side::*)(TNotifyUI&)>(pfn));
-}
+// Entry handlers for &Class::Handler. The pump that dispatches is the one on the side Class names
+// (TPumpSide); from there plain casts reach the Class object. NOTE: a member pointer converted to
+// the pump's type would do the same adjustment, but a class with two pump bases (the frame
+// window) makes the pump an ambiguous base, which the sanitizers' type checks reject.
+template <auto Handler>
+struct DuiHandler;
 
-template <typename T>
-DUI_PMSG_PARAMS DuiParamsHandler(LRESULT (T::*pfn)(WPARAM, LPARAM)) {
-  using Side = typename T::TPumpSide;
-  return static_cast<DUI_PMSG_PARAMS>(static_cast<LRESULT (Side::*)(WPARAM, LPARAM)>(pfn));
-}
+template <typename T, void (T::*Handler)(TNotifyUI&)>
+struct DuiHandler<Handler> {
+  static void Call(CNotifyPump& pump, TNotifyUI& msg) {
+    (static_cast<T&>(static_cast<typename T::TPumpSide&>(pump)).*Handler)(msg);
+  }
+};
+
+template <typename T, LRESULT (T::*Handler)(WPARAM, LPARAM)>
+struct DuiHandler<Handler> {
+  static LRESULT Call(CNotifyPump& pump, WPARAM wParam, LPARAM lParam) {
+    return (static_cast<T&>(static_cast<typename T::TPumpSide&>(pump)).*Handler)(wParam, lParam);
+  }
+};
 
 }  // namespace Lattice
 
@@ -125,11 +133,11 @@ DUI_PMSG_PARAMS DuiParamsHandler(LRESULT (T::*pfn)(WPARAM, LPARAM)) {
 
 // Any control sending `msgtype`.
 #define DUI_ON_MSGTYPE(msgtype, memberFxn) \
-  {msgtype, L"", ::Lattice::DuiSig_vn, {.pfn_Notify_vn = ::Lattice::DuiNotifyHandler(&memberFxn)}},
+  {msgtype, L"", ::Lattice::DuiSig_vn, {.pfn_Notify_vn = &::Lattice::DuiHandler<&memberFxn>::Call}},
 // `msgtype` from the control named `ctrname` (exact name).
 #define DUI_ON_MSGTYPE_CTRNAME(msgtype, ctrname, memberFxn) \
   {msgtype, ctrname, ::Lattice::DuiSig_vn,                  \
-   {.pfn_Notify_vn = ::Lattice::DuiNotifyHandler(&memberFxn)}},
+   {.pfn_Notify_vn = &::Lattice::DuiHandler<&memberFxn>::Call}},
 #define DUI_ON_CLICK_CTRNAME(ctrname, memberFxn) \
   DUI_ON_MSGTYPE_CTRNAME(DUI_MSGTYPE_CLICK, ctrname, memberFxn)
 #define DUI_ON_SELECTCHANGED_CTRNAME(ctrname, memberFxn) \
@@ -141,4 +149,4 @@ DUI_PMSG_PARAMS DuiParamsHandler(LRESULT (T::*pfn)(WPARAM, LPARAM)) {
 // `msgtype` from any control, handled with the notification's wParam and lParam.
 #define DUI_ON_MSGTYPE_PARAMS(msgtype, memberFxn) \
   {msgtype, L"", ::Lattice::DuiSig_lwl,                   \
-   {.pfn_Notify_lwl = ::Lattice::DuiParamsHandler(&memberFxn)}},
+   {.pfn_Notify_lwl = &::Lattice::DuiHandler<&memberFxn>::Call}},

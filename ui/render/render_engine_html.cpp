@@ -134,6 +134,7 @@ class HtmlTextWalk {
     m_cyMeasured = m_cyLine;
     m_ptLinkStart = m_pt;
     m_pLineBegin = pstrText;
+    m_pLineStart = pstrText;
     m_p = pstrText;
     while (*m_p != L'\0') {
       if (m_pt.x < m_rc.right && *m_p != L'\n' && !m_bLineEnd) {
@@ -427,6 +428,14 @@ class HtmlTextWalk {
   // The end of a line (or of one phase of it); false when the walk stops here.
   bool EndLine() {
     if (*m_p == L'\n') ++m_p;
+    // A whole line (measured, and painted when drawing) that took nothing, because the rectangle
+    // is too narrow for a character or the ellipsis cut the line to none, would come back the same
+    // on every line after it; measuring has no bottom that would stop it.
+    const bool bLineDone = !m_bDraw || m_bLineDraw;
+    if (bLineDone) {
+      if (m_p == m_pLineStart) return false;
+      m_pLineStart = m_p;
+    }
     if (!m_bLineDraw) {
       if (m_bInLink && m_iLinkIndex < m_nLinkRects) {
         // A link that goes on to the next line: this line's part, and the same target again.
@@ -577,6 +586,7 @@ class HtmlTextWalk {
   std::vector<DWORD> m_lineColorStack;
   std::vector<int> m_lineSpacingStack;
   LPCTSTR m_pLineBegin = nullptr;
+  LPCTSTR m_pLineStart = nullptr;  // where the line now walked started, to see it made progress
   bool m_bLineInRaw = false;
   bool m_bLineInSelected = false;
   int m_iLineLinkIndex = 0;

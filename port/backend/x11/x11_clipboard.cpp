@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "port/backend/x11/x11_backend.h"
-#include "port/gdi/text_utf8.h"
+#include "port/kernel/utf8.h"
 
 namespace port::backend::x11 {
 
@@ -17,30 +17,6 @@ namespace {
 
 // How long another program may take to hand over its clipboard text.
 constexpr auto kReadBound = std::chrono::seconds(2);
-
-// UTF-8 to wide text; malformed sequences become U+FFFD.
-std::wstring FromUtf8(const unsigned char* s, size_t n) {
-  std::wstring out;
-  for (size_t i = 0; i < n;) {
-    const unsigned char c = s[i];
-    const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    char32_t cp = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-    bool ok = extra >= 0 && i + static_cast<size_t>(extra) < n;
-    for (int k = 1; ok && k <= extra; ++k) {
-      const unsigned char d = s[i + static_cast<size_t>(k)];
-      if ((d & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out += L'\uFFFD';
-      ++i;
-      continue;
-    }
-    out += static_cast<wchar_t>(cp);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -56,7 +32,7 @@ bool X11Backend::InitClipboard() {
 
 void X11Backend::OfferClipboardText(const std::wstring* text) {
   if (text) {
-    clip_text_ = gdi::TextUtf8(text->data(), text->size()).bytes();
+    clip_text_ = port::ToUtf8(*text);
   } else {
     clip_text_.reset();
   }
@@ -69,7 +45,7 @@ bool X11Backend::ReadClipboardText(std::wstring* text) {
   if (owner == 0) return false;
   if (owner == clip_window_) {
     if (!clip_text_) return false;
-    *text = FromUtf8(reinterpret_cast<const unsigned char*>(clip_text_->data()), clip_text_->size());
+    *text = port::FromUtf8(*clip_text_);
     return true;
   }
   XDeleteProperty(display_, clip_window_, clip_property_);
@@ -98,7 +74,7 @@ bool X11Backend::ReadClipboardText(std::wstring* text) {
                                        &data) == Success;
   // FIXME: texts large enough for the incremental protocol (INCR) are not read.
   const bool ok = read && data != nullptr && format == 8 && type != incr_;
-  if (ok) *text = FromUtf8(data, count);
+  if (ok) *text = port::FromUtf8(std::string_view(reinterpret_cast<const char*>(data), count));
   if (data) XFree(data);
   return ok;
 }

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "tests/app/support/vendor_sim_process.h"
+#include "tests/support/vendor_sim_process.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "port/kernel/path_map.h"
-#include "tests/app/support/vendor_sim_process.h"
+#include "tests/support/vendor_sim_process.h"
 
 class SimEnvironment : public testing::Environment {
  public:

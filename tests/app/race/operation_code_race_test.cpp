@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/install_job.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ class NoView : public InstallView {
 };
 
 TEST(OperationCode, ReportsReadItWhileTheWindowWritesIt) {
-  std::string prefix = "/tmp/vexla-race.XXXXXX";
-  ASSERT_NE(mkdtemp(prefix.data()), nullptr);
-  setenv("VEXLA_PREFIX", prefix.c_str(), 1);
+  const testsupport::TempDir prefix("race");
+  ASSERT_TRUE(prefix.ok());
+  setenv("VEXLA_PREFIX", prefix.str().c_str(), 1);
   // Every service refuses at once: the reports end quickly and nothing leaves the machine.
   for (const char* name : {"VEXLA_ADDRESS_HOST", "VEXLA_DOWNLOAD_HOST", "VEXLA_WEB_HOST", "VEXLA_IP_HOST"}) {
     setenv(name, "127.0.0.1:1", 1);
@@ -34,8 +35,6 @@ TEST(OperationCode, ReportsReadItWhileTheWindowWritesIt) {
   reporter.join();
   EXPECT_TRUE(job.WaitForThreads(60000));
   EXPECT_EQ(job.GetOperationCode(), 1999 % 5);
-  std::error_code ignored;
-  std::filesystem::remove_all(prefix, ignored);
 }
 
 }  // namespace

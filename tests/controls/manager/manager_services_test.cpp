@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "port/win32.h"
-#include "tests/widgets/controls/widget_fixture.h"
+#include "tests/controls/widgets/widget_fixture.h"
 #include "ui/controls/container.h"
 #include "ui/controls/layouts.h"
 #include "ui/core/dpi.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "port/win32.h"
-#include "tests/widgets/controls/widget_fixture.h"
+#include "tests/controls/widgets/widget_fixture.h"
 #include "ui/controls/container.h"
 #include "ui/controls/control.h"
 

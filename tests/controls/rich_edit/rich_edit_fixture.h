@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "port/testing/harness.h"
-#include "tests/host/paint_manager/host_window.h"
+#include "tests/support/host_window.h"
 #include "ui/controls/rich_edit.h"
 #include "ui/host/paint_manager.h"
 #include "ui/markup/dialog_builder.h"

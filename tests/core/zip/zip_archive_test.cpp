@@ -42,7 +42,7 @@ class ZipArchiveTest : public ::testing::Test {
     if (!zip.ReadEntry(i, out.data(), out.size())) return "<unreadable>";
     return out;
   }
-  TempDir dir_;
+  testsupport::TempDir dir_{"zip"};
 };
 
 // Every producer's archive gives back every file byte for byte.

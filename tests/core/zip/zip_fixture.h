@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace zip_test {
 
 inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& p) {
@@ -25,23 +27,6 @@ inline void WriteBytes(const std::filesystem::path& p, const std::string& bytes)
 }
 
 inline int Shell(const std::string& cmd) { return std::system(cmd.c_str()); }
-
-// A temporary folder removed with the fixture.
-class TempDir {
- public:
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "lattice-zip-XXXXXX").string();
-    path_ = mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Skin-like content: markup, a language file in a subfolder and a compressible image stand-in.
 inline std::string BigText(size_t n) {

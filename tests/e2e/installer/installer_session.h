@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "screen_shot.h"
-#include "tests/app/support/vendor_sim_process.h"
-#include "tests/port/x11/xvfb_server.h"
+#include "tests/support/vendor_sim_process.h"
+#include "tests/support/xvfb_server.h"
 
 namespace e2e {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "tests/app/support/child_process.h"
+#include "tests/support/child_process.h"
 
 namespace e2e {
 

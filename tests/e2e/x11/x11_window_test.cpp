@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "port/testing/harness.h"
-#include "tests/port/x11/xvfb_server.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/xvfb_server.h"
 #include "tools/x11-demo/demo_window.h"
 
 namespace {
@@ -137,27 +138,38 @@ class X11WindowTest : public ::testing::Test {
     return ok;
   }
 
-  // Pixels differing by more than `tolerance` in a channel between the headless picture and the
-  // screenshot at (left, top).
-  int Mismatches(const std::vector<uint32_t>& expected, int left, int top, int tolerance) {
+  // "" when the screenshot at (left, top) shows the headless picture within `tolerance` per
+  // channel; otherwise what differs, with both pictures kept under test-output/e2e as `name`.
+  std::string Difference(const std::vector<uint32_t>& expected, int left, int top, int tolerance,
+                         const std::string& name) {
     std::vector<uint32_t> shot;
     int width = 0;
-    if (!Screenshot(&shot, &width)) return -1;
-    int bad = 0;
-    for (int y = 0; y < demo::kHeight; ++y) {
-      for (int x = 0; x < demo::kWidth; ++x) {
-        uint32_t a = expected[static_cast<size_t>(y) * demo::kWidth + x];
-        uint32_t b = shot[static_cast<size_t>(top + y) * width + left + x];
-        for (int shift = 0; shift < 24; shift += 8) {
-          if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) >
-              tolerance) {
-            ++bad;
-            break;
-          }
-        }
+    if (!Screenshot(&shot, &width)) return "no screenshot";
+    if (static_cast<int>(shot.size()) < (top + demo::kHeight) * width || width < left + demo::kWidth) {
+      return "screenshot too small";
+    }
+    const testsupport::Image want = Opaque(expected.data(), demo::kWidth);
+    const testsupport::Image got = Opaque(&shot[static_cast<size_t>(top) * width + left], width);
+    return testsupport::CompareWithGolden(got, want, {tolerance, 0.0},
+                                          testsupport::TestOutputDir("e2e"), name);
+  }
+
+  // The demo window's area of 0xAARRGGBB pixels (rows `stride` apart) as RGBA; only the colour
+  // counts, the screen has no alpha.
+  static testsupport::Image Opaque(const uint32_t* first, int stride) {
+    testsupport::Image image;
+    image.width = demo::kWidth;
+    image.height = demo::kHeight;
+    image.rgba.reserve(static_cast<size_t>(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const uint32_t p = first[static_cast<size_t>(y) * stride + x];
+        image.rgba.insert(image.rgba.end(), {static_cast<unsigned char>(p >> 16),
+                                             static_cast<unsigned char>(p >> 8),
+                                             static_cast<unsigned char>(p), 255});
       }
     }
-    return bad;
+    return image;
   }
 
   XvfbServer server_;
@@ -190,7 +202,7 @@ TEST_F(X11WindowTest, PaintsTakesInputMovesAndMatchesTheHeadlessPicture) {
   // The click is handled after the paint was presented, so the screenshot that follows shows it.
   ASSERT_TRUE(Run("xdotool mousemove 200 200 click 1"));
   ASSERT_TRUE(demo.WaitFor("click 100 120"));
-  EXPECT_EQ(Mismatches(expected, 100, 80, 2), 0);
+  EXPECT_EQ(Difference(expected, 100, 80, 2, "clicked"), "");
 
   ASSERT_TRUE(Run("xdotool key a shift+b Return"));
   EXPECT_TRUE(demo.WaitFor("char 97"));
@@ -203,7 +215,7 @@ TEST_F(X11WindowTest, PaintsTakesInputMovesAndMatchesTheHeadlessPicture) {
   ASSERT_TRUE(demo.WaitFor("move 200 180"));
   ASSERT_TRUE(Run("xdotool mousemove 300 300 click 1"));  // a round trip after the move
   ASSERT_TRUE(demo.WaitFor("click 100 120"));
-  EXPECT_EQ(Mismatches(expected, 200, 180, 2), 0);
+  EXPECT_EQ(Difference(expected, 200, 180, 2, "moved"), "");
 
   ASSERT_TRUE(Run("xdotool key Escape"));
   EXPECT_TRUE(demo.WaitFor("close"));

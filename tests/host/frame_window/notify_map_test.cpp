@@ -173,55 +173,55 @@ class PlainForm : public CUIFrmBase {
 };
 
 TEST(NotifyMap, FrameTableMapsEveryTypeToItsHandler) {
-  using Handler = void (CUIFrmBase::*)(TNotifyUI&);
+  using Handler = DUI_PMSG;
   struct Row {
     const wchar_t* type;
     Handler handler;
   };
   const Row rows[] = {
-      {L"click", &CUIFrmBase::OnNotifyClick},
-      {L"rclick", &CUIFrmBase::OnNotifyRClick},
-      {L"dbclick", &CUIFrmBase::OnNotifyDbClick},
-      {L"menu", &CUIFrmBase::OnNotifyMenu},
-      {L"link", &CUIFrmBase::OnNotifyLink},
-      {L"timer", &CUIFrmBase::OnNotifyTimer},
-      {L"return", &CUIFrmBase::OnNotifyReturn},
-      {L"scroll", &CUIFrmBase::OnNotifyScroll},
-      {L"predropdown", &CUIFrmBase::OnNotifyPreDropDown},
-      {L"dropdown", &CUIFrmBase::OnNotifyDropDown},
-      {L"setfocus", &CUIFrmBase::OnNotifySetFocus},
-      {L"killfocus", &CUIFrmBase::OnNotifyKillFocus},
-      {L"itemclick", &CUIFrmBase::OnNotifyItemClick},
-      {L"itemrclick", &CUIFrmBase::OnNotifyItemRClick},
-      {L"tabselect", &CUIFrmBase::OnNotifyTabSelect},
-      {L"itemselect", &CUIFrmBase::OnNotifyItemSelect},
-      {L"itemexpand", &CUIFrmBase::OnNotifyItemExpand},
-      {L"windowinit", &CUIFrmBase::OnNotifyWindowPrepare},
-      {L"windowsize", &CUIFrmBase::OnNotifyWindowSize},
-      {L"buttondown", &CUIFrmBase::OnNotifyButtonDown},
-      {L"mouseenter", &CUIFrmBase::OnNotifyMouseEnter},
-      {L"mouseleave", &CUIFrmBase::OnNotifyMouseLeave},
-      {L"textchanged", &CUIFrmBase::OnNotifyTextChanged},
-      {L"headerclick", &CUIFrmBase::OnNotifyHeaderClick},
-      {L"itemdbclick", &CUIFrmBase::OnNotifyItemDBClick},
-      {L"showactivex", &CUIFrmBase::OnNotifyShowActivex},
-      {L"itemcollapse", &CUIFrmBase::OnNotifyItemCollapse},
-      {L"itemactivate", &CUIFrmBase::OnNotifyItemActivate},
-      {L"valuechanged", &CUIFrmBase::OnNotifyValueChanged},
-      {L"selectchanged", &CUIFrmBase::OnNotifySelectChanged},
-      {L"initcell", &CUIFrmBase::OnNotifyInitCell},
-      {L"drawitem", &CUIFrmBase::OnNotifyDrawItem},
-      {L"sortitem", &CUIFrmBase::OnNotifySortItem},
-      {L"startedit", &CUIFrmBase::OnNotifyStartEdit},
-      {L"endedit", &CUIFrmBase::OnNotifyEndEdit},
-      {L"deleteitem", &CUIFrmBase::OnNotifyDeleteItem},
-      {L"gridstartedit", &CUIFrmBase::OnNotityGridStartEdit},
-      {L"gridendedit", &CUIFrmBase::OnNotityGridEndEdit},
-      {L"gridstartselchange", &CUIFrmBase::OnNotityGridStartSelChange},
-      {L"gridendselchange", &CUIFrmBase::OnNotityGridEndSelChange},
-      {L"griddropdownlist", &CUIFrmBase::OnNotityGridDropDownList},
-      {L"gridgetdispinfo", &CUIFrmBase::OnNotityGridGetDispInfo},
-      {L"scinotify", &CUIFrmBase::OnNotifySciNotify},
+      {L"click", &DuiHandler<&CUIFrmBase::OnNotifyClick>::Call},
+      {L"rclick", &DuiHandler<&CUIFrmBase::OnNotifyRClick>::Call},
+      {L"dbclick", &DuiHandler<&CUIFrmBase::OnNotifyDbClick>::Call},
+      {L"menu", &DuiHandler<&CUIFrmBase::OnNotifyMenu>::Call},
+      {L"link", &DuiHandler<&CUIFrmBase::OnNotifyLink>::Call},
+      {L"timer", &DuiHandler<&CUIFrmBase::OnNotifyTimer>::Call},
+      {L"return", &DuiHandler<&CUIFrmBase::OnNotifyReturn>::Call},
+      {L"scroll", &DuiHandler<&CUIFrmBase::OnNotifyScroll>::Call},
+      {L"predropdown", &DuiHandler<&CUIFrmBase::OnNotifyPreDropDown>::Call},
+      {L"dropdown", &DuiHandler<&CUIFrmBase::OnNotifyDropDown>::Call},
+      {L"setfocus", &DuiHandler<&CUIFrmBase::OnNotifySetFocus>::Call},
+      {L"killfocus", &DuiHandler<&CUIFrmBase::OnNotifyKillFocus>::Call},
+      {L"itemclick", &DuiHandler<&CUIFrmBase::OnNotifyItemClick>::Call},
+      {L"itemrclick", &DuiHandler<&CUIFrmBase::OnNotifyItemRClick>::Call},
+      {L"tabselect", &DuiHandler<&CUIFrmBase::OnNotifyTabSelect>::Call},
+      {L"itemselect", &DuiHandler<&CUIFrmBase::OnNotifyItemSelect>::Call},
+      {L"itemexpand", &DuiHandler<&CUIFrmBase::OnNotifyItemExpand>::Call},
+      {L"windowinit", &DuiHandler<&CUIFrmBase::OnNotifyWindowPrepare>::Call},
+      {L"windowsize", &DuiHandler<&CUIFrmBase::OnNotifyWindowSize>::Call},
+      {L"buttondown", &DuiHandler<&CUIFrmBase::OnNotifyButtonDown>::Call},
+      {L"mouseenter", &DuiHandler<&CUIFrmBase::OnNotifyMouseEnter>::Call},
+      {L"mouseleave", &DuiHandler<&CUIFrmBase::OnNotifyMouseLeave>::Call},
+      {L"textchanged", &DuiHandler<&CUIFrmBase::OnNotifyTextChanged>::Call},
+      {L"headerclick", &DuiHandler<&CUIFrmBase::OnNotifyHeaderClick>::Call},
+      {L"itemdbclick", &DuiHandler<&CUIFrmBase::OnNotifyItemDBClick>::Call},
+      {L"showactivex", &DuiHandler<&CUIFrmBase::OnNotifyShowActivex>::Call},
+      {L"itemcollapse", &DuiHandler<&CUIFrmBase::OnNotifyItemCollapse>::Call},
+      {L"itemactivate", &DuiHandler<&CUIFrmBase::OnNotifyItemActivate>::Call},
+      {L"valuechanged", &DuiHandler<&CUIFrmBase::OnNotifyValueChanged>::Call},
+      {L"selectchanged", &DuiHandler<&CUIFrmBase::OnNotifySelectChanged>::Call},
+      {L"initcell", &DuiHandler<&CUIFrmBase::OnNotifyInitCell>::Call},
+      {L"drawitem", &DuiHandler<&CUIFrmBase::OnNotifyDrawItem>::Call},
+      {L"sortitem", &DuiHandler<&CUIFrmBase::OnNotifySortItem>::Call},
+      {L"startedit", &DuiHandler<&CUIFrmBase::OnNotifyStartEdit>::Call},
+      {L"endedit", &DuiHandler<&CUIFrmBase::OnNotifyEndEdit>::Call},
+      {L"deleteitem", &DuiHandler<&CUIFrmBase::OnNotifyDeleteItem>::Call},
+      {L"gridstartedit", &DuiHandler<&CUIFrmBase::OnNotityGridStartEdit>::Call},
+      {L"gridendedit", &DuiHandler<&CUIFrmBase::OnNotityGridEndEdit>::Call},
+      {L"gridstartselchange", &DuiHandler<&CUIFrmBase::OnNotityGridStartSelChange>::Call},
+      {L"gridendselchange", &DuiHandler<&CUIFrmBase::OnNotityGridEndSelChange>::Call},
+      {L"griddropdownlist", &DuiHandler<&CUIFrmBase::OnNotityGridDropDownList>::Call},
+      {L"gridgetdispinfo", &DuiHandler<&CUIFrmBase::OnNotityGridGetDispInfo>::Call},
+      {L"scinotify", &DuiHandler<&CUIFrmBase::OnNotifySciNotify>::Call},
   };
   static_assert(std::size(rows) == 43);
 
@@ -234,7 +234,7 @@ TEST(NotifyMap, FrameTableMapsEveryTypeToItsHandler) {
     EXPECT_STREQ(row.type, pEntry->sMsgType.GetData());
     EXPECT_TRUE(pEntry->sCtrlName.IsEmpty());
     EXPECT_EQ(static_cast<UINT>(DuiSig_vn), pEntry->nSig);
-    EXPECT_TRUE(pEntry->pfn.pfn_Notify_vn == DuiNotifyHandler(row.handler));
+    EXPECT_TRUE(pEntry->pfn.pfn_Notify_vn == row.handler);
     ++pEntry;
   }
   EXPECT_EQ(static_cast<UINT>(DuiSig_end), pEntry->nSig);

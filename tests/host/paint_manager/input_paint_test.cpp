@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "port/testing/harness.h"
-#include "tests/host/paint_manager/host_window.h"
+#include "tests/support/host_window.h"
+#include "tests/support/message_deadline.h"
 #include "ui/controls/control.h"
 #include "ui/controls/label.h"
 #include "ui/controls/layouts.h"
@@ -437,7 +438,11 @@ TEST_F(PaintManagerInput, MessageLoopOffersMessagesToTheManagersFirst) {
   ::PostMessageW(host, WM_KEYDOWN, VK_TAB, 0);
   ::PostMessageW(host, WM_KEYDOWN, 'A', 0);
   ::PostQuitMessage(0);
-  CPaintManagerUI::MessageLoop();
+  {
+    const testsupport::MessageDeadline deadline;
+    CPaintManagerUI::MessageLoop();
+    ASSERT_FALSE(deadline.Expired());
+  }
   EXPECT_EQ(a, wnd.pm.GetFocus());  // around again
   // Only the dispatched key reached the focused control.
   const Log keys = [&] {

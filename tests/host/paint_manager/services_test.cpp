@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/host/paint_manager/host_window.h"
+#include "tests/support/host_window.h"
 #include "ui/controls/control.h"
 #include "ui/controls/layouts.h"
 

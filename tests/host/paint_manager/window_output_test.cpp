@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/host/paint_manager/host_window.h"
+#include "tests/support/host_window.h"
 #include "ui/controls/control.h"
 #include "ui/controls/layouts.h"
 #include "ui/render/render_engine.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "tests/host/paint_manager/host_window.h"
+#include "tests/support/host_window.h"
 #include "ui/controls/layouts.h"
 #include "ui/host/shadow.h"
 #include "ui/host/shadow_painter.h"

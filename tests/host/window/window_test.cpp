@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "port/testing/harness.h"
+#include "tests/support/message_deadline.h"
 #include "ui/host/paint_manager.h"
 #include "ui/host/window.h"
 
@@ -200,6 +201,7 @@ TEST(WindowWnd, FinalMessageResultComesFromThePreviousProcedure) {
 }
 
 TEST(WindowWnd, SelfDeletingWindowEndsItsModalLoop) {
+  const testsupport::MessageDeadline deadline;  // ends a modal loop that never would
   class SelfDeleting final : public RecordingWnd {
    public:
     void OnFinalMessage(HWND) override { delete this; }
@@ -210,10 +212,12 @@ TEST(WindowWnd, SelfDeletingWindowEndsItsModalLoop) {
   ASSERT_NE(CreatePopup(*dialog, owner.GetHWND()), nullptr);
   dialog->Close(5);
   EXPECT_EQ(dialog->ShowModal(), 5u);  // `dialog` is gone now
+  EXPECT_FALSE(deadline.Expired());
   EXPECT_TRUE(::IsWindowEnabled(owner.GetHWND()));
 }
 
 TEST(WindowWnd, ModalLoopDisablesTheOwnerAndLastCloseWins) {
+  const testsupport::MessageDeadline deadline;  // ends a modal loop that never would
   RecordingWnd owner(L"LatticeTestOwner");
   ASSERT_NE(CreatePopup(owner), nullptr);
   RecordingWnd dialog(L"LatticeTestDialog");
@@ -223,12 +227,14 @@ TEST(WindowWnd, ModalLoopDisablesTheOwnerAndLastCloseWins) {
   dialog.Close(1);
   dialog.Close(2);
   EXPECT_EQ(dialog.ShowModal(), 2u);
+  EXPECT_FALSE(deadline.Expired());
   EXPECT_EQ(dialog.owner_enabled_in_loop, FALSE);
   EXPECT_TRUE(::IsWindowEnabled(owner.GetHWND()));
   EXPECT_FALSE(::IsWindow(dialog.GetHWND()));
 }
 
 TEST(WindowWnd, ModalLoopWithoutOwnerEndsWhenTheWindowIsGone) {
+  const testsupport::MessageDeadline deadline;  // ends a modal loop that never would
   RecordingWnd dialog(L"LatticeTestDialog");
   ASSERT_NE(CreatePopup(dialog), nullptr);
   // A WM_CLOSE sent directly does not set the result.
@@ -236,16 +242,19 @@ TEST(WindowWnd, ModalLoopWithoutOwnerEndsWhenTheWindowIsGone) {
   dialog.SendMessage(WM_CLOSE, 9, 0);
   dialog.PostMessage(RecordingWnd::kDestroy);
   EXPECT_EQ(dialog.ShowModal(), 0u);
+  EXPECT_FALSE(deadline.Expired());
   EXPECT_EQ(dialog.final_calls, 1);
 }
 
 TEST(WindowWnd, QuitInsideModalLoopIsPostedAgain) {
+  const testsupport::MessageDeadline deadline;  // ends a modal loop that never would
   RecordingWnd dialog(L"LatticeTestDialog");
   ASSERT_NE(CreatePopup(dialog), nullptr);
   dialog.destroy_on_close = 100;
   dialog.Close(3);
   ::PostQuitMessage(7);
   EXPECT_EQ(dialog.ShowModal(), 3u);
+  EXPECT_FALSE(deadline.Expired());
   EXPECT_TRUE(::IsWindow(dialog.GetHWND()));  // the quit ended the loop, not the window
   MSG msg = {};
   ASSERT_TRUE(::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include "tests/support/canvas.h"
 #include "port/gdi/surface_access.h"
 
 namespace {

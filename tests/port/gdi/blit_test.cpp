@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "canvas.h"
+#include "tests/support/canvas.h"
 #include "port/include/gdiplus_lite.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "port/kernel/utf8.h"
 #include "port/win32.h"
-#include "temp_prefix.h"
+#include "tests/support/temp_prefix.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "port/win32.h"
-#include "temp_prefix.h"
+#include "tests/support/temp_prefix.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "port/kernel/command_line.h"
 #include "port/kernel/utf8.h"
 #include "port/win32.h"
-#include "temp_prefix.h"
+#include "tests/support/temp_prefix.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "port/kernel/registry_hive.h"
 #include "port/win32.h"
-#include "temp_prefix.h"
+#include "tests/support/temp_prefix.h"
 
 namespace {
 

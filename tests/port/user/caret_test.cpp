@@ -10,7 +10,8 @@
 #include "port/backend/headless/headless_backend.h"
 #include "port/user/message_queue.h"
 #include "recorder.h"
-#include "tests/port/gdi/canvas.h"
+#include "tests/support/canvas.h"
+#include "tests/support/message_deadline.h"
 
 using port::testing::Harness;
 using port::user::CaretPin;
@@ -197,6 +198,8 @@ uint64_t WakeUpsWhileWaiting(HWND window) {
   const DWORD tid = GetWindowThreadProcessId(window, nullptr);
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  // Far beyond the idle period, so it adds no wake-up unless the message is lost.
+  const testsupport::MessageDeadline deadline(20000);
   const uint64_t before = q.WakeCount();
   std::thread poster([tid] {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the idle period under test
@@ -207,6 +210,7 @@ uint64_t WakeUpsWhileWaiting(HWND window) {
     DispatchMessageW(&msg);
   } while (msg.message != WM_APP + 3);
   poster.join();
+  EXPECT_FALSE(deadline.Expired());
   return q.WakeCount() - before;
 }
 

@@ -4,7 +4,7 @@
 
 #include "port/testing/harness.h"
 #include "port/win32.h"
-#include "tests/port/gdi/canvas.h"
+#include "tests/support/canvas.h"
 
 using port::testing::Harness;
 

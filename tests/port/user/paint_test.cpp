@@ -3,7 +3,7 @@
 
 #include "port/backend/headless/headless_backend.h"
 #include "recorder.h"
-#include "tests/port/gdi/canvas.h"
+#include "tests/support/canvas.h"
 
 using port::testing::Harness;
 using port::backend::HeadlessBackend;

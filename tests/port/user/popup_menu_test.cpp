@@ -11,6 +11,7 @@
 #include "port/backend/headless/headless_backend.h"
 #include "port/backend/journal.h"
 #include "recorder.h"
+#include "tests/support/temp_dir.h"
 
 using port::testing::Harness;
 using port::backend::MouseButton;
@@ -69,9 +70,8 @@ class PopupMenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(Harness::Backend(), nullptr);
-    char pattern[] = "/tmp/lattice-menu-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    ASSERT_TRUE(temp_.ok());
+    dir_ = temp_.str();
     setenv("LATTICE_JOURNAL", (dir_ + "/journal").c_str(), 1);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
@@ -92,7 +92,6 @@ class PopupMenuTest : public ::testing::Test {
     Harness::RunUntilIdle();
     port::backend::ClearMenuAnswers();
     unsetenv("LATTICE_JOURNAL");
-    ASSERT_EQ(system(("rm -rf '" + dir_ + "'").c_str()), 0);
   }
 
   // The edit box's context menu: two grey entries, two separators.
@@ -134,6 +133,7 @@ class PopupMenuTest : public ::testing::Test {
     return lines.empty() ? std::vector<std::wstring>{} : lines.back();
   }
 
+  testsupport::TempDir temp_{"menu"};
   std::string dir_;
   HWND owner_ = nullptr;
   HMENU menu_ = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "recorder.h"
+#include "tests/support/message_deadline.h"
 
 namespace {
 
@@ -63,14 +64,15 @@ TEST(WmThreads, EightPostersLoseNothingAndKeepTheirOrder) {
       }
     });
   }
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  testsupport::MessageDeadline deadline(60000);
   MSG msg;
-  while (g_counts.total < uint64_t{kThreads} * kEach && std::chrono::steady_clock::now() < deadline) {
+  while (g_counts.total < uint64_t{kThreads} * kEach) {
     // GetMessage blocks; the posters keep it fed until the total is reached.
     if (GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     DispatchMessageW(&msg);
   }
   for (auto& p : posters) p.join();
+  EXPECT_FALSE(deadline.Expired());
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(g_counts.total, uint64_t{kThreads} * kEach);
   EXPECT_TRUE(g_counts.in_order);
@@ -140,6 +142,8 @@ TEST(WmThreads, WaitingInGetMessageCostsNoCpu) {
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the idle period under test
     PostThreadMessageW(tid, WM_APP + 9, 0, 0);
   });
+  // Far beyond the idle period, so it costs no wake-up unless the message is lost.
+  const testsupport::MessageDeadline deadline(20000);
   rusage before{}, after{};
   getrusage(RUSAGE_THREAD, &before);
   ASSERT_GT(GetMessageW(&msg, nullptr, 0, 0), 0);
@@ -157,6 +161,7 @@ TEST(WmThreads, WaitingInGetMessageCostsNoCpu) {
 TEST(WmThreads, QuitEndsTheLoopWithItsCode) {
   PostMessageW(nullptr, WM_APP, 0, 0);
   PostQuitMessage(3);
+  const testsupport::MessageDeadline deadline;  // its WM_TIMER ends a wait for a lost message
   MSG msg;
   EXPECT_GT(GetMessageW(&msg, nullptr, 0, 0), 0);  // the posted message still comes first
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP));

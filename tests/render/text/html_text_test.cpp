@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -253,6 +256,42 @@ TEST_F(TextTest, WordBreakKeepsWordsWhole) {
   const RECT first = Measure(L"aaaa ", DT_SINGLELINE);
   EXPECT_EQ(wrapped.right, first.right);
   EXPECT_GT(wrapped.bottom, one.bottom);
+}
+
+// A rectangle too narrow for the first characters of a line: the ellipsis (and the word break)
+// cut the line to nothing, so the next line would start at the same character. Measuring has no
+// bottom to stop at, so such a walk must end by itself, at the first line that took nothing.
+TEST_F(TextTest, MeasuringALineCutToNothingEnds) {
+  const TEXTMETRICW tm = DefaultMetrics();
+  const int line = tm.tmHeight + tm.tmExternalLeading;
+  const LONG oneChar = Measure(L"W", DT_SINGLELINE).right;
+  ASSERT_LT(oneChar + 1, Measure(L"WW", DT_SINGLELINE).right);
+  const struct {
+    const wchar_t* text;
+    UINT style;
+    LONG width;
+    int lines;
+  } cases[] = {
+      {L"WWWW", DT_WORDBREAK | DT_END_ELLIPSIS, 1, 1},  // not even one character fits
+      {L"WWWW", DT_WORDBREAK | DT_END_ELLIPSIS, oneChar + 1, 1},  // one fits, the dots take it
+      {L"WW WW", DT_END_ELLIPSIS, oneChar + 1, 1},
+      // The first line takes the tag, the second nothing.
+      {L"<b>WW</b> WW", DT_WORDBREAK | DT_END_ELLIPSIS, oneChar + 1, 2},
+  };
+  for (const auto& c : cases) {
+    // On a thread with a deadline, so a walk that never ends fails here instead of hanging.
+    std::promise<RECT> measured;
+    std::future<RECT> result = measured.get_future();
+    std::thread walker([&] { measured.set_value(Measure(c.text, c.style, RECT{0, 0, c.width, kH})); });
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      walker.detach();
+      FAIL() << "measuring never ended for \"" << c.text << "\" in " << c.width << " pixels";
+    }
+    walker.join();
+    const RECT rc = result.get();
+    EXPECT_EQ(rc.bottom - rc.top, c.lines * line) << c.text << " in " << c.width;
+    EXPECT_LE(rc.right, c.width) << c.text;
+  }
 }
 
 TEST_F(TextTest, NothingForMissingInputs) {

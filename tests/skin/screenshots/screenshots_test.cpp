@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -20,16 +21,9 @@ namespace fs = std::filesystem;
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    scratch_ = fs::temp_directory_path() /
-               ("skin-viewer-test-" + std::to_string(::getpid()) + "-" + name);
-    fs::remove_all(scratch_);
-    fs::create_directories(scratch_);
+    ASSERT_TRUE(temp_.ok());
+    scratch_ = temp_.path();
   }
-  void TearDown() override { fs::remove_all(scratch_); }
 
   // Renders `args` into a PNG in the scratch folder and loads it.
   void Render(std::vector<std::string> args, Image* image, const std::string& name = "shot") {
@@ -41,6 +35,7 @@ class ViewerTest : public ::testing::Test {
     ASSERT_TRUE(LoadPng(png, image)) << png;
   }
 
+  testsupport::TempDir temp_{"skin-viewer"};
   fs::path scratch_;
 };
 
@@ -52,7 +47,7 @@ TEST_P(ScreenshotTest, MatchesReviewedScreenshot) {
   ASSERT_TRUE(LoadPng(GoldenPath(view.name), &want)) << "missing " << GoldenPath(view.name);
   Image got;
   ASSERT_NO_FATAL_FAILURE(Render(view.args, &got, view.name));
-  EXPECT_EQ(CompareWithTolerance(got, want), "")
+  EXPECT_EQ(CompareWithTolerance(got, want, view.name), "")
       << "refresh with: ninja skin_screenshots (see docs/skin.md)";
 }
 

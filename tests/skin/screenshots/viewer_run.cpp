@@ -1,9 +1,7 @@
-#define STB_IMAGE_IMPLEMENTATION
 #include "viewer_run.h"
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <stb_image.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -72,50 +70,9 @@ RunResult RunViewer(const std::vector<std::string>& args, const fs::path& scratc
   return result;
 }
 
-bool LoadPng(const fs::path& path, Image* image) {
-  int channels = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-      stbi_load(path.c_str(), &image->width, &image->height, &channels, 4), &stbi_image_free);
-  if (!pixels) return false;
-  image->rgba.assign(pixels.get(),
-                     pixels.get() + static_cast<size_t>(image->width) * image->height * 4);
-  return true;
-}
-
-int CountBeyond(const Image& a, const Image& b, int tolerance, std::string* first, int x0, int y0,
-                int x1, int y1) {
-  if (x1 < 0) x1 = std::min(a.width, b.width);
-  if (y1 < 0) y1 = std::min(a.height, b.height);
-  int count = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      int worst = 0;
-      for (int c = 0; c < 4; ++c) worst = std::max(worst, std::abs(a.at(x, y, c) - b.at(x, y, c)));
-      if (worst <= tolerance) continue;
-      if (count++ == 0 && first != nullptr) {
-        char text[160];
-        std::snprintf(text, sizeof text, "(%d,%d) got RGBA %02x%02x%02x%02x want %02x%02x%02x%02x",
-                      x, y, a.at(x, y, 0), a.at(x, y, 1), a.at(x, y, 2), a.at(x, y, 3),
-                      b.at(x, y, 0), b.at(x, y, 1), b.at(x, y, 2), b.at(x, y, 3));
-        *first = text;
-      }
-    }
-  }
-  return count;
-}
-
-std::string CompareWithTolerance(const Image& got, const Image& want) {
-  if (got.width != want.width || got.height != want.height) {
-    return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) + ", want " +
-           std::to_string(want.width) + "x" + std::to_string(want.height);
-  }
-  std::string first;
-  const int beyond = CountBeyond(got, want, kChannelTolerance, &first);
-  const int allowed = static_cast<int>(kMaxBeyondShare * got.width * got.height);
-  if (beyond <= allowed) return {};
-  return std::to_string(beyond) + " pixels differ by more than " +
-         std::to_string(kChannelTolerance) + " (allowed " + std::to_string(allowed) +
-         "); first at " + first;
+std::string CompareWithTolerance(const Image& got, const Image& want, const std::string& name) {
+  return testsupport::CompareWithGolden(got, want, {kChannelTolerance, kMaxBeyondShare},
+                                        testsupport::TestOutputDir("screenshots"), name);
 }
 
 }  // namespace viewer_test

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/image_compare.h"
+
 namespace viewer_test {
 
 // Text edges may differ this much per channel between font library versions...
@@ -33,23 +35,12 @@ struct RunResult {
 // Runs the viewer on the headless screen to its end (at most 60 s), output kept in `scratch`.
 RunResult RunViewer(const std::vector<std::string>& args, const std::filesystem::path& scratch);
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgba;
-  unsigned char at(int x, int y, int c) const {
-    return rgba[(static_cast<size_t>(y) * width + x) * 4 + c];
-  }
-};
+using testsupport::CountBeyond;
+using testsupport::Image;
+using testsupport::LoadPng;
 
-bool LoadPng(const std::filesystem::path& path, Image* image);
-
-// Pixels of `a` whose channels differ from `b` by more than `tolerance`, within the rectangle
-// [x0, x1) x [y0, y1) (x1, y1 of -1: the image's edge); the first is described in *first.
-int CountBeyond(const Image& a, const Image& b, int tolerance, std::string* first, int x0 = 0,
-                int y0 = 0, int x1 = -1, int y1 = -1);
-
-// The verdict of a golden comparison: empty when `got` matches `want` within the tolerance.
-std::string CompareWithTolerance(const Image& got, const Image& want);
+// The verdict of a golden comparison: empty when `got` matches `want` within the tolerance; on a
+// mismatch the actual picture and a diff are kept under test-output/screenshots as <name>.
+std::string CompareWithTolerance(const Image& got, const Image& want, const std::string& name);
 
 }  // namespace viewer_test

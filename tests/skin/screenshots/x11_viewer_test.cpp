@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/port/x11/xvfb_server.h"
+#include "tests/support/xvfb_server.h"
 #include "viewer_run.h"
 
 namespace viewer_test {
@@ -119,7 +119,7 @@ TEST(X11Viewer, WindowMatchesHeadlessScreenshotAndEscapeQuits) {
   fs::remove(shot);
   ASSERT_TRUE(loaded);
   ASSERT_TRUE(LoadPng(GoldenPath(install.name), &want));
-  EXPECT_EQ(CompareWithTolerance(got, want), "");
+  EXPECT_EQ(CompareWithTolerance(got, want, "x11-" + install.name), "");
 
   const std::string escape = "DISPLAY=" + server.display() + " timeout 20 xdotool key Escape";
   ASSERT_EQ(std::system(escape.c_str()), 0);
