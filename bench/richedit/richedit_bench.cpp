@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "port/win32.h"
+#include "tests/support/text_host.h"
 
 namespace {
 
@@ -19,148 +20,32 @@ constexpr int kWidth = 600;
 constexpr int kHeight = 400;
 
 // A host that draws into a 600 x 400 DIB and collects what the services invalidate.
-class BenchHost final : public ITextHost {
+class BenchHost final : public TextHost {
  public:
-  explicit BenchHost(RECT client_rect, DWORD properties) : client(client_rect), props(properties) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = kWidth;
-    info.bmiHeader.biHeight = -kHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc_ = CreateCompatibleDC(nullptr);
-    old_ = SelectObject(dc_, bitmap_);
-    format.cbSize = sizeof format;
-    format.dwMask = CFM_SIZE | CFM_FACE | CFM_COLOR;
-    format.yHeight = 180;  // 12 pixels, as the install box's font
-    std::wcscpy(format.szFaceName, L"微软雅黑");
-    format.crTextColor = RGB(0x44, 0x44, 0x44);
-    para.cbSize = sizeof para;
-    para.dwMask = PFM_ALIGNMENT;
-    para.wAlignment = PFA_LEFT;
-  }
-  ~BenchHost() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
+  BenchHost(RECT client_rect, DWORD properties) : TextHost(kWidth, kHeight, client_rect) {
+    props = properties;
+    max_length = 100000;
+    format.crTextColor = RGB(0x44, 0x44, 0x44);  // as the install box's font
   }
 
   // Draws what was invalidated since the last repaint, as a paint pass would.
   void Repaint(ITextServices* services) {
     if (IsRectEmpty(&dirty_)) return;
     RECTL bounds{client.left, client.top, client.right, client.bottom};
-    services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, dc_, nullptr, &bounds, nullptr,
-                     &dirty_, nullptr, 0, TXTVIEW_ACTIVE);
+    services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, canvas.dc(), nullptr, &bounds,
+                     nullptr, &dirty_, nullptr, 0, TXTVIEW_ACTIVE);
     GdiFlush();
     SetRectEmpty(&dirty_);
   }
 
-  RECT client;
-  DWORD props;
-  CHARFORMAT2W format{};
-  PARAFORMAT2 para{};
-
-  HRESULT QueryInterface(REFIID, void** ppv) override {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HDC TxGetDC() override { return dc_; }
-  INT TxReleaseDC(HDC) override { return 1; }
-  BOOL TxShowScrollBar(INT, BOOL) override { return TRUE; }
-  BOOL TxEnableScrollBar(INT, INT) override { return TRUE; }
-  BOOL TxSetScrollRange(INT, LONG, INT, BOOL) override { return TRUE; }
-  BOOL TxSetScrollPos(INT, INT, BOOL) override { return TRUE; }
   void TxInvalidateRect(LPCRECT prc, BOOL) override {
     const RECT area = prc != nullptr ? *prc : client;
     UnionRect(&dirty_, &dirty_, &area);
   }
-  void TxViewChange(BOOL) override {}
-  BOOL TxCreateCaret(HBITMAP, INT, INT) override { return TRUE; }
-  BOOL TxShowCaret(BOOL) override { return TRUE; }
-  BOOL TxSetCaretPos(INT, INT) override { return TRUE; }
-  BOOL TxSetTimer(UINT, UINT) override { return TRUE; }
-  void TxKillTimer(UINT) override {}
-  void TxScrollWindowEx(INT, INT, LPCRECT, LPCRECT, HRGN, LPRECT, UINT) override {}
-  void TxSetCapture(BOOL) override {}
-  void TxSetFocus() override {}
-  void TxSetCursor(HCURSOR, BOOL) override {}
-  BOOL TxScreenToClient(LPPOINT) override { return TRUE; }
-  BOOL TxClientToScreen(LPPOINT) override { return TRUE; }
-  HRESULT TxActivate(LONG*) override { return S_OK; }
-  HRESULT TxDeactivate(LONG) override { return S_OK; }
-  HRESULT TxGetClientRect(LPRECT prc) override {
-    *prc = client;
-    return S_OK;
-  }
-  HRESULT TxGetViewInset(LPRECT prc) override {
-    *prc = RECT{0, 0, 0, 0};
-    return S_OK;
-  }
-  HRESULT TxGetCharFormat(const CHARFORMATW** ppCF) override {
-    *ppCF = &format;
-    return S_OK;
-  }
-  HRESULT TxGetParaFormat(const PARAFORMAT** ppPF) override {
-    *ppPF = &para;
-    return S_OK;
-  }
-  COLORREF TxGetSysColor(int index) override { return index == COLOR_WINDOW ? 0xFFFFFF : 0; }
-  HRESULT TxGetBackStyle(TXTBACKSTYLE* style) override {
-    *style = TXTBACK_OPAQUE;
-    return S_OK;
-  }
-  HRESULT TxGetMaxLength(DWORD* length) override {
-    *length = 100000;
-    return S_OK;
-  }
-  HRESULT TxGetScrollBars(DWORD* bars) override {
-    *bars = 0;
-    return S_OK;
-  }
-  HRESULT TxGetPasswordChar(WCHAR* ch) override {
-    *ch = 0;
-    return S_OK;
-  }
-  HRESULT TxGetAcceleratorPos(LONG* cp) override {
-    *cp = -1;
-    return S_OK;
-  }
-  HRESULT TxGetExtent(LPSIZEL) override { return E_NOTIMPL; }
-  HRESULT OnTxCharFormatChange(const CHARFORMATW*) override { return S_OK; }
-  HRESULT OnTxParaFormatChange(const PARAFORMAT*) override { return S_OK; }
-  HRESULT TxGetPropertyBits(DWORD mask, DWORD* bits) override {
-    *bits = props & mask;
-    return S_OK;
-  }
-  HRESULT TxNotify(DWORD, void*) override { return S_OK; }
-  HIMC TxImmGetContext() override { return nullptr; }
-  void TxImmReleaseContext(HIMC) override {}
-  HRESULT TxGetSelectionBarWidth(LONG* width) override {
-    *width = 0;
-    return S_OK;
-  }
 
  private:
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
   RECT dirty_{0, 0, 0, 0};
 };
-
-ITextServices* Create(BenchHost* host) {
-  auto create = reinterpret_cast<PCreateTextServices>(reinterpret_cast<void (*)()>(
-      GetProcAddress(LoadLibraryW(L"Riched20.dll"), "CreateTextServices")));
-  IUnknown* unknown = nullptr;
-  if (create == nullptr || FAILED(create(nullptr, host, &unknown))) return nullptr;
-  void* services = nullptr;
-  unknown->QueryInterface(IID_ITextServices, &services);
-  unknown->Release();
-  return static_cast<ITextServices*>(services);
-}
 
 // Words of mixed length, so lines wrap at word boundaries.
 std::wstring Words(size_t count) {
@@ -200,7 +85,7 @@ void TypeAndRepaint(benchmark::State& state, BenchHost& host, ITextServices* ser
 void BM_TypeIntoSingleLineBox300(benchmark::State& state) {
   // The install box: a single line 396 pixels wide and 30 high.
   BenchHost host(RECT{9, 20, 405, 50}, TXTBIT_HIDESELECTION | TXTBIT_WORDWRAP);
-  ITextServices* services = Create(&host);
+  ITextServices* services = MakeTextServices(&host);
   if (services == nullptr) {
     state.SkipWithError("no text services");
     return;
@@ -216,7 +101,7 @@ void BM_InsertAtStartOf1000WrappedLines(benchmark::State& state) {
   // 100 paragraphs of 320 characters wrapping into about ten lines each.
   BenchHost host(RECT{0, 0, 190, kHeight}, TXTBIT_MULTILINE | TXTBIT_WORDWRAP |
                                                TXTBIT_HIDESELECTION);
-  ITextServices* services = Create(&host);
+  ITextServices* services = MakeTextServices(&host);
   if (services == nullptr) {
     state.SkipWithError("no text services");
     return;

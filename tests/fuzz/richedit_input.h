@@ -13,133 +13,14 @@
 #include <vector>
 
 #include "port/win32.h"
+#include "tests/support/text_host.h"
 
 namespace fuzz_input {
 
 // A host with fixed answers that draws into a small DIB; what it is told is dropped.
-class RichEditFuzzHost final : public ITextHost {
+class RichEditFuzzHost final : public TextHost {
  public:
-  RichEditFuzzHost() {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = 200;
-    info.bmiHeader.biHeight = -80;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    dc_ = CreateCompatibleDC(nullptr);
-    old_ = SelectObject(dc_, bitmap_);
-    format.cbSize = sizeof format;
-    format.dwMask = CFM_SIZE | CFM_FACE | CFM_COLOR;
-    format.yHeight = 180;
-    std::wcscpy(format.szFaceName, L"微软雅黑");
-    para.cbSize = sizeof para;
-    para.dwMask = PFM_ALIGNMENT;
-    para.wAlignment = PFA_LEFT;
-  }
-  ~RichEditFuzzHost() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-    DeleteObject(bitmap_);
-  }
-  RichEditFuzzHost(const RichEditFuzzHost&) = delete;
-  RichEditFuzzHost& operator=(const RichEditFuzzHost&) = delete;
-
-  HDC dc() const { return dc_; }
-
-  RECT client{5, 5, 150, 40};
-  DWORD props = TXTBIT_HIDESELECTION;
-  DWORD max_length = 200;
-  WCHAR password_char = 0;
-  TXTBACKSTYLE back = TXTBACK_OPAQUE;
-  DWORD scroll_bars = 0;
-  CHARFORMAT2W format{};
-  PARAFORMAT2 para{};
-
-  HRESULT QueryInterface(REFIID, void** ppv) override {
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }
-  HDC TxGetDC() override { return dc_; }
-  INT TxReleaseDC(HDC) override { return 1; }
-  BOOL TxShowScrollBar(INT, BOOL) override { return TRUE; }
-  BOOL TxEnableScrollBar(INT, INT) override { return TRUE; }
-  BOOL TxSetScrollRange(INT, LONG, INT, BOOL) override { return TRUE; }
-  BOOL TxSetScrollPos(INT, INT, BOOL) override { return TRUE; }
-  void TxInvalidateRect(LPCRECT, BOOL) override {}
-  void TxViewChange(BOOL) override {}
-  BOOL TxCreateCaret(HBITMAP, INT, INT) override { return TRUE; }
-  BOOL TxShowCaret(BOOL) override { return TRUE; }
-  BOOL TxSetCaretPos(INT, INT) override { return TRUE; }
-  BOOL TxSetTimer(UINT, UINT) override { return TRUE; }
-  void TxKillTimer(UINT) override {}
-  void TxScrollWindowEx(INT, INT, LPCRECT, LPCRECT, HRGN, LPRECT, UINT) override {}
-  void TxSetCapture(BOOL) override {}
-  void TxSetFocus() override {}
-  void TxSetCursor(HCURSOR, BOOL) override {}
-  BOOL TxScreenToClient(LPPOINT) override { return TRUE; }
-  BOOL TxClientToScreen(LPPOINT) override { return TRUE; }
-  HRESULT TxActivate(LONG*) override { return S_OK; }
-  HRESULT TxDeactivate(LONG) override { return S_OK; }
-  HRESULT TxGetClientRect(LPRECT prc) override {
-    *prc = client;
-    return S_OK;
-  }
-  HRESULT TxGetViewInset(LPRECT prc) override {
-    *prc = RECT{0, 0, 0, 0};
-    return S_OK;
-  }
-  HRESULT TxGetCharFormat(const CHARFORMATW** ppCF) override {
-    *ppCF = &format;
-    return S_OK;
-  }
-  HRESULT TxGetParaFormat(const PARAFORMAT** ppPF) override {
-    *ppPF = &para;
-    return S_OK;
-  }
-  COLORREF TxGetSysColor(int index) override { return index == COLOR_WINDOW ? 0xFFFFFF : 0; }
-  HRESULT TxGetBackStyle(TXTBACKSTYLE* style) override {
-    *style = back;
-    return S_OK;
-  }
-  HRESULT TxGetMaxLength(DWORD* length) override {
-    *length = max_length;
-    return S_OK;
-  }
-  HRESULT TxGetScrollBars(DWORD* bars) override {
-    *bars = scroll_bars;
-    return S_OK;
-  }
-  HRESULT TxGetPasswordChar(WCHAR* ch) override {
-    *ch = password_char;
-    return S_OK;
-  }
-  HRESULT TxGetAcceleratorPos(LONG* cp) override {
-    *cp = -1;
-    return S_OK;
-  }
-  HRESULT TxGetExtent(LPSIZEL) override { return E_NOTIMPL; }
-  HRESULT OnTxCharFormatChange(const CHARFORMATW*) override { return S_OK; }
-  HRESULT OnTxParaFormatChange(const PARAFORMAT*) override { return S_OK; }
-  HRESULT TxGetPropertyBits(DWORD mask, DWORD* bits) override {
-    *bits = props & mask;
-    return S_OK;
-  }
-  HRESULT TxNotify(DWORD, void*) override { return S_OK; }
-  HIMC TxImmGetContext() override { return nullptr; }
-  void TxImmReleaseContext(HIMC) override {}
-  HRESULT TxGetSelectionBarWidth(LONG* width) override {
-    *width = 0;
-    return S_OK;
-  }
-
- private:
-  HBITMAP bitmap_ = nullptr;
-  HDC dc_ = nullptr;
-  HGDIOBJ old_ = nullptr;
+  RichEditFuzzHost() : TextHost(200, 80, RECT{5, 5, 150, 40}) { max_length = 200; }
 };
 
 class ByteReader {
@@ -187,20 +68,11 @@ inline LONG TextLength(ITextServices* services) {
 
 // Runs one input; returns false when an invariant broke (the fuzzer then aborts).
 inline bool DriveRichEdit(const uint8_t* data, size_t size) {
-  HMODULE library = LoadLibraryW(L"Riched20.dll");
-  auto create = reinterpret_cast<PCreateTextServices>(
-      reinterpret_cast<void (*)()>(GetProcAddress(library, "CreateTextServices")));
-  if (create == nullptr) return false;
   ByteReader in(data, size);
   RichEditFuzzHost host;
   host.props |= in.Byte() & (TXTBIT_MULTILINE | TXTBIT_READONLY | TXTBIT_USEPASSWORD |
                              TXTBIT_WORDWRAP);
-  IUnknown* unknown = nullptr;
-  if (FAILED(create(nullptr, &host, &unknown))) return false;
-  void* raw = nullptr;
-  unknown->QueryInterface(IID_ITextServices, &raw);
-  unknown->Release();
-  auto* services = static_cast<ITextServices*>(raw);
+  ITextServices* services = MakeTextServices(&host);
   if (services == nullptr) return false;
   services->OnTxInPlaceActivate(nullptr);
   LRESULT result = 0;
@@ -289,7 +161,7 @@ inline bool DriveRichEdit(const uint8_t* data, size_t size) {
         RECTL bounds{host.client.left, host.client.top, host.client.right, host.client.bottom};
         RECT update{in.Small(200), in.Small(80), in.Small(200), in.Small(80)};
         host.back = in.Small(2) ? TXTBACK_OPAQUE : TXTBACK_TRANSPARENT;
-        services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, host.dc(), nullptr, &bounds,
+        services->TxDraw(DVASPECT_CONTENT, 0, nullptr, nullptr, host.canvas.dc(), nullptr, &bounds,
                          nullptr, &update, nullptr, 0, TXTVIEW_ACTIVE);
         break;
       }
@@ -341,7 +213,7 @@ inline bool DriveRichEdit(const uint8_t* data, size_t size) {
       default: {
         LONG width = in.Small(200);
         LONG height = 0;
-        services->TxGetNaturalSize(DVASPECT_CONTENT, host.dc(), nullptr, nullptr,
+        services->TxGetNaturalSize(DVASPECT_CONTENT, host.canvas.dc(), nullptr, nullptr,
                                    TXTNS_FITTOCONTENT, nullptr, &width, &height);
         ok = ok && width >= 0 && height >= 0;
         break;

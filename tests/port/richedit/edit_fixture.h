@@ -11,7 +11,7 @@
 
 #include "port/testing/harness.h"
 #include "port/win32.h"
-#include "tests/support/canvas.h"
+#include "tests/support/text_host.h"
 
 namespace richedit_test {
 
@@ -20,30 +20,14 @@ constexpr COLORREF kText = RGB(0, 0, 0);
 constexpr COLORREF kHighlight = RGB(0, 120, 215);
 constexpr COLORREF kHighlightText = RGB(255, 255, 0);
 
-class FakeHost final : public ITextHost {
+class FakeHost final : public TextHost {
  public:
-  FakeHost() : canvas(400, 120) {
+  FakeHost() : TextHost(400, 120, RECT{10, 5, 310, 35}) {
     canvas.Fill(0);
-    format.cbSize = sizeof format;
-    format.dwMask = CFM_SIZE | CFM_FACE | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
-    format.yHeight = 180;  // 12 pixels
-    std::wcscpy(format.szFaceName, L"微软雅黑");
+    format.dwMask |= CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE;
     format.crTextColor = kText;
-    para.cbSize = sizeof para;
-    para.dwMask = PFM_ALIGNMENT;
-    para.wAlignment = PFA_LEFT;
   }
 
-  // Settings the services read.
-  Canvas canvas;
-  RECT client{10, 5, 310, 35};
-  DWORD props = TXTBIT_HIDESELECTION;
-  DWORD max_length = 32767;
-  WCHAR password_char = 0;
-  TXTBACKSTYLE back = TXTBACK_OPAQUE;
-  DWORD scroll_bars = 0;
-  CHARFORMAT2W format{};
-  PARAFORMAT2 para{};
   HWND window = nullptr;  // set for editing runs: caret and capture go to it
 
   // What the services asked for.
@@ -69,19 +53,9 @@ class FakeHost final : public ITextHost {
     *ppv = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG AddRef() override { return 1; }
-  ULONG Release() override { return 1; }  // lives on the test's stack
-
-  HDC TxGetDC() override { return canvas.dc(); }
-  INT TxReleaseDC(HDC) override { return 1; }
-  BOOL TxShowScrollBar(INT, BOOL) override { return TRUE; }
-  BOOL TxEnableScrollBar(INT, INT) override { return TRUE; }
-  BOOL TxSetScrollRange(INT, LONG, INT, BOOL) override { return TRUE; }
-  BOOL TxSetScrollPos(INT, INT, BOOL) override { return TRUE; }
   void TxInvalidateRect(LPCRECT prc, BOOL) override {
     invalidated.push_back(prc != nullptr ? *prc : client);
   }
-  void TxViewChange(BOOL) override {}
   BOOL TxCreateCaret(HBITMAP, INT w, INT h) override {
     caret_size = SIZE{w, h};
     caret_visible = false;
@@ -95,9 +69,6 @@ class FakeHost final : public ITextHost {
     caret_pos = POINT{x, y};
     return TRUE;
   }
-  BOOL TxSetTimer(UINT, UINT) override { return TRUE; }
-  void TxKillTimer(UINT) override {}
-  void TxScrollWindowEx(INT, INT, LPCRECT, LPCRECT, HRGN, LPRECT, UINT) override {}
   void TxSetCapture(BOOL capture) override {
     captured = capture != FALSE;
     if (window == nullptr) return;
@@ -111,30 +82,11 @@ class FakeHost final : public ITextHost {
     ++focus_requests;
     if (window != nullptr) SetFocus(window);
   }
-  void TxSetCursor(HCURSOR, BOOL) override {}
   BOOL TxScreenToClient(LPPOINT pt) override {
     return window != nullptr ? ScreenToClient(window, pt) : TRUE;
   }
   BOOL TxClientToScreen(LPPOINT pt) override {
     return window != nullptr ? ClientToScreen(window, pt) : TRUE;
-  }
-  HRESULT TxActivate(LONG*) override { return S_OK; }
-  HRESULT TxDeactivate(LONG) override { return S_OK; }
-  HRESULT TxGetClientRect(LPRECT prc) override {
-    *prc = client;
-    return S_OK;
-  }
-  HRESULT TxGetViewInset(LPRECT prc) override {
-    *prc = RECT{0, 0, 0, 0};
-    return S_OK;
-  }
-  HRESULT TxGetCharFormat(const CHARFORMATW** ppCF) override {
-    *ppCF = &format;
-    return S_OK;
-  }
-  HRESULT TxGetParaFormat(const PARAFORMAT** ppPF) override {
-    *ppPF = &para;
-    return S_OK;
   }
   COLORREF TxGetSysColor(int index) override {
     switch (index) {
@@ -144,59 +96,11 @@ class FakeHost final : public ITextHost {
       default: return kText;
     }
   }
-  HRESULT TxGetBackStyle(TXTBACKSTYLE* style) override {
-    *style = back;
-    return S_OK;
-  }
-  HRESULT TxGetMaxLength(DWORD* length) override {
-    *length = max_length;
-    return S_OK;
-  }
-  HRESULT TxGetScrollBars(DWORD* bars) override {
-    *bars = scroll_bars;
-    return S_OK;
-  }
-  HRESULT TxGetPasswordChar(WCHAR* ch) override {
-    *ch = password_char;
-    return S_OK;
-  }
-  HRESULT TxGetAcceleratorPos(LONG* cp) override {
-    *cp = -1;
-    return S_OK;
-  }
-  HRESULT TxGetExtent(LPSIZEL) override { return E_NOTIMPL; }
-  HRESULT OnTxCharFormatChange(const CHARFORMATW*) override { return S_OK; }
-  HRESULT OnTxParaFormatChange(const PARAFORMAT*) override { return S_OK; }
-  HRESULT TxGetPropertyBits(DWORD mask, DWORD* bits) override {
-    *bits = props & mask;
-    return S_OK;
-  }
   HRESULT TxNotify(DWORD code, void*) override {
     notified.push_back(code);
     return S_OK;
   }
-  HIMC TxImmGetContext() override { return nullptr; }
-  void TxImmReleaseContext(HIMC) override {}
-  HRESULT TxGetSelectionBarWidth(LONG* width) override {
-    *width = 0;
-    return S_OK;
-  }
 };
-
-// The services as a host gets them: through the library table, asked for ITextServices.
-inline ITextServices* MakeServices(ITextHost* host) {
-  HMODULE library = LoadLibraryW(L"Riched20.dll");
-  if (library == nullptr) return nullptr;
-  auto create = reinterpret_cast<PCreateTextServices>(
-      reinterpret_cast<void (*)()>(GetProcAddress(library, "CreateTextServices")));
-  if (create == nullptr) return nullptr;
-  IUnknown* unknown = nullptr;
-  if (FAILED(create(nullptr, host, &unknown))) return nullptr;
-  void* services = nullptr;
-  const HRESULT hr = unknown->QueryInterface(IID_ITextServices, &services);
-  unknown->Release();
-  return SUCCEEDED(hr) ? static_cast<ITextServices*>(services) : nullptr;
-}
 
 // A host plus its services, with the calls tests make most.
 class Editor {
@@ -204,7 +108,7 @@ class Editor {
   explicit Editor(DWORD props = TXTBIT_HIDESELECTION, DWORD max_length = 32767) {
     host.props = props;
     host.max_length = max_length;
-    services = MakeServices(&host);
+    services = MakeTextServices(&host);
     if (services != nullptr) {
       Send(EM_SETEVENTMASK, 0, ENM_CHANGE);
       services->OnTxInPlaceActivate(nullptr);
