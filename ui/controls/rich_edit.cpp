@@ -19,6 +19,33 @@ constexpr UINT kVAlignBottom = 8;
 
 bool Contains(LPCTSTR text, LPCTSTR word) { return std::wcsstr(text, word) != nullptr; }
 
+// Keeps a setting and hands it to the text host once there is one.
+template <typename Value, typename Arg>
+void KeepAndTell(Value& field, Value value, CTxtWinHost* host, void (CTxtWinHost::*tell)(Arg)) {
+  field = value;
+  if (host != nullptr) (host->*tell)(value);
+}
+
+// Keeps a setting the control paints with and repaints.
+template <typename Value, typename Arg>
+void KeepAndRepaint(Value& field, Arg value, CControlUI& control) {
+  field = value;
+  control.Invalidate();
+}
+
+// One bit of a group that exclude each other (0 for the group's default).
+template <typename Flags>
+void Choose(Flags& flags, Flags group, Flags bit) {
+  flags = (flags & ~group) | bit;
+}
+
+RECT Shrink(const RECT& rc, const RECT& by) {
+  return RECT{rc.left + by.left, rc.top + by.top, rc.right - by.right, rc.bottom - by.bottom};
+}
+
+// Within [low, high]; low wins when they cross, as minimum and maximum sizes do.
+int Fit(int value, int low, int high) { return std::min(std::max(value, low), high); }
+
 }  // namespace
 
 CRichEditUI::CRichEditUI() = default;
@@ -56,23 +83,19 @@ void CRichEditUI::SetMultiLine(bool bMultiLine) {
 }
 
 void CRichEditUI::SetTransparent(bool bTransparent) {
-  m_bTransparent = bTransparent;
-  if (m_pTwh != nullptr) m_pTwh->UpdateTransparent(bTransparent);
+  KeepAndTell(m_bTransparent, bTransparent, m_pTwh.get(), &CTxtWinHost::UpdateTransparent);
 }
 
 void CRichEditUI::SetRich(bool bRich) {
-  m_bRich = bRich;
-  if (m_pTwh != nullptr) m_pTwh->UpdateRich(bRich);
+  KeepAndTell(m_bRich, bRich, m_pTwh.get(), &CTxtWinHost::UpdateRich);
 }
 
 void CRichEditUI::SetReadOnly(bool bReadOnly) {
-  m_bReadOnly = bReadOnly;
-  if (m_pTwh != nullptr) m_pTwh->UpdateReadOnly(bReadOnly);
+  KeepAndTell(m_bReadOnly, bReadOnly, m_pTwh.get(), &CTxtWinHost::UpdateReadOnly);
 }
 
 void CRichEditUI::SetWordWrap(bool bWordWrap) {
-  m_bWordWrap = bWordWrap;
-  if (m_pTwh != nullptr) m_pTwh->UpdateWordWrap(bWordWrap);
+  KeepAndTell(m_bWordWrap, bWordWrap, m_pTwh.get(), &CTxtWinHost::UpdateWordWrap);
 }
 
 void CRichEditUI::SetParagraphIndent(bool bIndent) {
@@ -108,38 +131,31 @@ void CRichEditUI::SetFont(LPCTSTR pStrFontName, int nSize, bool bBold, bool bUnd
 }
 
 void CRichEditUI::SetLimitText(int iChars) {
-  m_iLimitText = iChars;
-  if (m_pTwh != nullptr) m_pTwh->UpdateMaxLength(iChars);
+  KeepAndTell(m_iLimitText, iChars, m_pTwh.get(), &CTxtWinHost::UpdateMaxLength);
 }
 
 void CRichEditUI::SetTextColor(DWORD dwTextColor) {
-  m_dwTextColor = dwTextColor;
-  if (m_pTwh != nullptr) m_pTwh->UpdateTextColor(dwTextColor);
+  KeepAndTell(m_dwTextColor, dwTextColor, m_pTwh.get(), &CTxtWinHost::UpdateTextColor);
 }
 
 void CRichEditUI::SetTextPadding(RECT rc) {
-  m_rcTextPadding = rc;
-  Invalidate();
+  KeepAndRepaint(m_rcTextPadding, rc, *this);
 }
 
 void CRichEditUI::SetNormalImage(LPCTSTR pStrImage) {
-  m_sNormalImage = pStrImage;
-  Invalidate();
+  KeepAndRepaint(m_sNormalImage, pStrImage, *this);
 }
 
 void CRichEditUI::SetHotImage(LPCTSTR pStrImage) {
-  m_sHotImage = pStrImage;
-  Invalidate();
+  KeepAndRepaint(m_sHotImage, pStrImage, *this);
 }
 
 void CRichEditUI::SetFocusedImage(LPCTSTR pStrImage) {
-  m_sFocusedImage = pStrImage;
-  Invalidate();
+  KeepAndRepaint(m_sFocusedImage, pStrImage, *this);
 }
 
 void CRichEditUI::SetDisabledImage(LPCTSTR pStrImage) {
-  m_sDisabledImage = pStrImage;
-  Invalidate();
+  KeepAndRepaint(m_sDisabledImage, pStrImage, *this);
 }
 
 CDuiString CRichEditUI::GetTipValue() {
@@ -184,17 +200,20 @@ void CRichEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
   const bool isTrue = std::wcscmp(pstrValue, L"true") == 0;
   auto is = [&name](LPCTSTR n) { return name == n; };
   auto isNoCase = [&name](LPCTSTR n) { return name.CompareNoCase(n) == 0; };
+  auto addStyle = [&](LONG bits) {
+    if (isTrue) m_lTwhStyle |= bits;
+  };
   if (is(L"vscrollbar")) {
-    if (isTrue) m_lTwhStyle |= ES_DISABLENOSCROLL | WS_VSCROLL;
+    addStyle(ES_DISABLENOSCROLL | WS_VSCROLL);
     CContainerUI::SetAttribute(pstrName, pstrValue);
   } else if (is(L"autovscroll")) {
-    if (isTrue) m_lTwhStyle |= ES_AUTOVSCROLL;
+    addStyle(ES_AUTOVSCROLL);
     CContainerUI::SetAttribute(pstrName, pstrValue);
   } else if (is(L"hscrollbar")) {
-    if (isTrue) m_lTwhStyle |= ES_DISABLENOSCROLL | WS_HSCROLL;
+    addStyle(ES_DISABLENOSCROLL | WS_HSCROLL);
     CContainerUI::SetAttribute(pstrName, pstrValue);
   } else if (is(L"autohscroll")) {
-    if (isTrue) m_lTwhStyle |= ES_AUTOHSCROLL;
+    addStyle(ES_AUTOHSCROLL);
   } else if (isNoCase(L"multiline")) {
     SetMultiLine(isTrue);
   } else if (is(L"wanttab")) {
@@ -215,27 +234,17 @@ void CRichEditUI::SetAttribute(LPCTSTR pstrName, LPCTSTR pstrValue) {
       m_bReadOnly = true;
     }
   } else if (is(L"password")) {
-    if (isTrue) m_lTwhStyle |= ES_PASSWORD;
+    addStyle(ES_PASSWORD);
   } else if (is(L"align")) {
-    if (Contains(pstrValue, L"left")) m_lTwhStyle &= ~static_cast<LONG>(ES_CENTER | ES_RIGHT);
-    if (Contains(pstrValue, L"center")) {
-      m_lTwhStyle &= ~static_cast<LONG>(ES_RIGHT);
-      m_lTwhStyle |= ES_CENTER;
-    }
-    if (Contains(pstrValue, L"right")) {
-      m_lTwhStyle &= ~static_cast<LONG>(ES_CENTER);
-      m_lTwhStyle |= ES_RIGHT;
-    }
+    const LONG group = ES_CENTER | ES_RIGHT;
+    if (Contains(pstrValue, L"left")) Choose(m_lTwhStyle, group, LONG{0});
+    if (Contains(pstrValue, L"center")) Choose(m_lTwhStyle, group, LONG{ES_CENTER});
+    if (Contains(pstrValue, L"right")) Choose(m_lTwhStyle, group, LONG{ES_RIGHT});
   } else if (is(L"valign")) {
-    if (Contains(pstrValue, L"top")) m_uVAlign &= ~(kVAlignCenter | kVAlignBottom);
-    if (Contains(pstrValue, L"center")) {
-      m_uVAlign &= ~kVAlignBottom;
-      m_uVAlign |= kVAlignCenter;
-    }
-    if (Contains(pstrValue, L"bottom")) {
-      m_uVAlign &= ~kVAlignCenter;
-      m_uVAlign |= kVAlignBottom;
-    }
+    const UINT group = kVAlignCenter | kVAlignBottom;
+    if (Contains(pstrValue, L"top")) Choose(m_uVAlign, group, 0u);
+    if (Contains(pstrValue, L"center")) Choose(m_uVAlign, group, kVAlignCenter);
+    if (Contains(pstrValue, L"bottom")) Choose(m_uVAlign, group, kVAlignBottom);
   } else if (is(L"font")) {
     SetFont(ParseInteger(pstrValue));
   } else if (is(L"textcolor")) {
@@ -294,10 +303,8 @@ void CRichEditUI::DoInit() {
 // --- layout ---
 
 RECT CRichEditUI::InnerRect(const RECT& rc) const {
-  const RECT inset = GetInset();
   // NOTE: containers here have no scroll bars, so none is taken off the right or bottom.
-  return RECT{rc.left + inset.left, rc.top + inset.top, rc.right - inset.right,
-              rc.bottom - inset.bottom};
+  return Shrink(rc, GetInset());
 }
 
 void CRichEditUI::SetPos(RECT rc, bool bNeedInvalidate) {
@@ -321,10 +328,7 @@ void CRichEditUI::SetPos(RECT rc, bool bNeedInvalidate) {
   }
   const RECT inner = InnerRect(RECT{rc.left, top, rc.right, bottom});
   if (m_pTwh != nullptr) {
-    m_pTwh->UpdateClientRect(RECT{inner.left + m_rcTextPadding.left,
-                                  inner.top + m_rcTextPadding.top,
-                                  inner.right - m_rcTextPadding.right,
-                                  inner.bottom - m_rcTextPadding.bottom});
+    m_pTwh->UpdateClientRect(Shrink(inner, m_rcTextPadding));
   }
 
   for (int i = 0; i < m_items.GetSize(); ++i) {
@@ -334,12 +338,10 @@ void CRichEditUI::SetPos(RECT rc, bool bNeedInvalidate) {
       SetFloatPos(i);
       continue;
     }
-    const int cx = std::min(std::max(static_cast<int>(inner.right - inner.left),
-                                     control->GetMinWidth()),
-                            control->GetMaxWidth());
-    const int cy = std::min(std::max(static_cast<int>(inner.bottom - inner.top),
-                                     control->GetMinHeight()),
-                            control->GetMaxHeight());
+    const int cx = Fit(static_cast<int>(inner.right - inner.left), control->GetMinWidth(),
+                       control->GetMaxWidth());
+    const int cy = Fit(static_cast<int>(inner.bottom - inner.top), control->GetMinHeight(),
+                       control->GetMaxHeight());
     control->SetPos(RECT{inner.left, inner.top, inner.left + cx, inner.top + cy}, false);
   }
 }
@@ -364,12 +366,11 @@ SIZE CRichEditUI::EstimateSize(SIZE szAvailable) {
   int w = 0;
   int h = 0;
   if (IsAutoCalcWidth()) {
-    w = width + inset.left + inset.right + pad.left + pad.right;
-    w = std::min(std::max(w, GetMinWidth()), GetMaxWidth());
+    w = Fit(width + inset.left + inset.right + pad.left + pad.right, GetMinWidth(), GetMaxWidth());
   }
   if (IsAutoCalcHeight()) {
-    h = height + inset.top + inset.bottom + pad.top + pad.bottom;
-    h = std::min(std::max(h, GetMinHeight()), GetMaxHeight());
+    h = Fit(height + inset.top + inset.bottom + pad.top + pad.bottom, GetMinHeight(),
+            GetMaxHeight());
   }
   if (IsAutoCalcWidth() && w < szAvailable.cx) {
     m_bReportFixedWidth = false;
@@ -383,17 +384,15 @@ SIZE CRichEditUI::EstimateSize(SIZE szAvailable) {
 
 // --- painting ---
 
+void CRichEditUI::UpdateButtonState() {
+  m_uButtonState = IsFocused() ? (m_uButtonState | kStateFocused)
+                               : (m_uButtonState & ~kStateFocused);
+  m_uButtonState = IsEnabled() ? (m_uButtonState & ~kStateDisabled)
+                               : (m_uButtonState | kStateDisabled);
+}
+
 void CRichEditUI::PaintBkColor(HDC hDC) {
-  if (IsFocused()) {
-    m_uButtonState |= kStateFocused;
-  } else {
-    m_uButtonState &= ~kStateFocused;
-  }
-  if (!IsEnabled()) {
-    m_uButtonState |= kStateDisabled;
-  } else {
-    m_uButtonState &= ~kStateDisabled;
-  }
+  UpdateButtonState();
   if ((m_uButtonState & kStateFocused) != 0 && GetFocusBkColor() != 0) {
     CRenderEngine::DrawColor(hDC, m_rcPaint, GetAdjustColor(GetFocusBkColor()));
     return;
@@ -402,16 +401,7 @@ void CRichEditUI::PaintBkColor(HDC hDC) {
 }
 
 void CRichEditUI::PaintStatusImage(HDC hDC) {
-  if (IsFocused()) {
-    m_uButtonState |= kStateFocused;
-  } else {
-    m_uButtonState &= ~kStateFocused;
-  }
-  if (!IsEnabled()) {
-    m_uButtonState |= kStateDisabled;
-  } else {
-    m_uButtonState &= ~kStateDisabled;
-  }
+  UpdateButtonState();
   LPCTSTR candidate = nullptr;
   if (m_uButtonState & kStateDisabled) {
     candidate = m_sDisabledImage;
@@ -464,11 +454,7 @@ bool CRichEditUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl
   }
 
   if (m_pManager != nullptr && !IsFocused() && GetText().IsEmpty()) {
-    RECT rc = m_rcItem;
-    rc.left += m_rcTextPadding.left;
-    rc.top += m_rcTextPadding.top;
-    rc.right -= m_rcTextPadding.right;
-    rc.bottom -= m_rcTextPadding.bottom;
+    RECT rc = Shrink(m_rcItem, m_rcTextPadding);
     const UINT style = m_uTipValueAlign | (IsMultiLine() ? 0 : DT_VCENTER);
     CRenderEngine::DrawText(hDC, m_pManager, rc, GetTipValue(), m_dwTipValueColor, m_iFont, style);
   }

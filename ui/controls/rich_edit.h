@@ -184,6 +184,8 @@ class CRichEditUI : public CContainerUI, public IMessageFilterUI {
   };
   // The rectangle the services lay out in: the item less inset and visible bars.
   RECT InnerRect(const RECT& rc) const;
+  // Refreshes the focused and disabled button-state bits from the control.
+  void UpdateButtonState();
   void ShowContextMenu(POINT ptScreen);
 
   std::unique_ptr<CTxtWinHost, HostRelease> m_pTwh;  // one reference, given up on destruction
