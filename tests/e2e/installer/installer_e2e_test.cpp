@@ -178,9 +178,10 @@ TEST_P(CloseConfirm, NoKeepsTheWindowYesReportsAbortAndExits) {
   ExpectPage(Page::kConfirm, "05-confirm");
   ASSERT_TRUE(s.Click(InstallerSession::kConfirmDx + kYesX, InstallerSession::kConfirmDy + kYesY));
   EXPECT_EQ(0, s.WaitExit());
+  // The start report is sent by a thread of its own and may land after the abort under load, so
+  // the abort is counted rather than expected last.
   const Strings reports = s.ReportTypes();
-  ASSERT_FALSE(reports.empty());
-  EXPECT_EQ("INSTALL_USERABORT", reports.back());
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "INSTALL_USERABORT"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, CloseConfirm,
