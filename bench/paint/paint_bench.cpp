@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
+#include "tests/support/host_wnd.h"
 #include "port/testing/harness.h"
 #include "port/win32.h"
 #include "ui/controls/control.h"
@@ -26,22 +28,6 @@ using Lattice::CPaintManagerUI;
 
 constexpr int kWidth = 600;
 constexpr int kHeight = 400;
-
-// A popup window whose messages go through its paint manager first, as the frame window does.
-class HomeWindow : public Lattice::CWindowWnd {
- public:
-  ~HomeWindow() {
-    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-  }
-  LPCTSTR GetWindowClassName() const override { return L"LatticePaintBench"; }
-  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
-    if (uMsg == WM_CREATE) pm.Init(m_hWnd);
-    LRESULT lRes = 0;
-    if (pm.MessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
-    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
-  }
-  CPaintManagerUI pm;
-};
 
 // Runs what is queued for this thread; bounded, since painting may queue further work.
 void Drain() {
@@ -125,7 +111,7 @@ class Home {
     if (client.right != kWidth || client.bottom != kHeight) error_ = "client area is not 600 x 400";
   }
 
-  HomeWindow wnd_;
+  Lattice::test::HostWnd wnd_;
   CControlUI* install_ = nullptr;
   std::string error_;
 };
@@ -137,14 +123,6 @@ bool Ready(benchmark::State& state) {
   return false;
 }
 
-void BM_Memcpy600x400(benchmark::State& state) {
-  std::vector<uint32_t> from(kWidth * kHeight, 0xFF336699u), to(kWidth * kHeight);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-}
 BENCHMARK(BM_Memcpy600x400);
 
 void BM_FullPaintHome(benchmark::State& state) {

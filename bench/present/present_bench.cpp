@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "port/backend/headless/headless_backend.h"
 #include "port/backend/x11/x11_backend.h"
 #include "port/gdi/surface_access.h"
@@ -41,14 +42,6 @@ class NullSink : public port::backend::EventSink {
   void OnEvent(const port::backend::Event&) override {}
 };
 
-void BM_Memcpy600x400(benchmark::State& state) {
-  std::vector<uint32_t> from(kWidth * kHeight, kTarget), to(kWidth * kHeight);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-}
 BENCHMARK(BM_Memcpy600x400);
 
 // Blend plus present through one backend; `backend` stays open for the whole run.

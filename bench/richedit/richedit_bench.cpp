@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "port/win32.h"
 #include "tests/support/text_host.h"
 
@@ -118,15 +119,6 @@ void BM_InsertAtStartOf1000WrappedLines(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertAtStartOf1000WrappedLines);
 
-void BM_Memcpy600x400(benchmark::State& state) {
-  std::vector<uint32_t> from(kWidth * kHeight, 0xFF336699u), to(kWidth * kHeight);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(from.size() * 4));
-}
 BENCHMARK(BM_Memcpy600x400);
 
 }  // namespace

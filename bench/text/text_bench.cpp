@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/memcpy_baseline.h"
 #include "port/backend/x11/x11_backend.h"
 #include "port/win32.h"
 #include "tests/support/canvas.h"
@@ -37,15 +38,6 @@ void BM_DrawTextLabel(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTextLabel);
 
-void BM_Memcpy600x400(benchmark::State& state) {
-  std::vector<uint32_t> from(kWidth * kHeight, 0xFF336699u), to(kWidth * kHeight);
-  for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), from.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(to.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(from.size() * 4));
-}
 BENCHMARK(BM_Memcpy600x400);
 
 class NullSink : public port::backend::EventSink {

@@ -8,25 +8,10 @@
 #include <vector>
 
 #include "port/testing/harness.h"
+#include "tests/support/host_wnd.h"
 #include "ui/host/paint_manager.h"
-#include "ui/host/window.h"
 
 namespace Lattice::test {
-
-class HostWnd : public CWindowWnd {
- public:
-  ~HostWnd() {
-    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
-  }
-  LPCTSTR GetWindowClassName() const override { return L"LatticePaintManagerTest"; }
-  LRESULT HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) override {
-    if (uMsg == WM_CREATE) pm.Init(m_hWnd);
-    LRESULT lRes = 0;
-    if (pm.MessageHandler(uMsg, wParam, lParam, lRes)) return lRes;
-    return CWindowWnd::HandleMessage(uMsg, wParam, lParam);
-  }
-  CPaintManagerUI pm;
-};
 
 inline void RunUntilIdle() {
   ASSERT_TRUE(port::testing::Harness::RunUntilIdle(

@@ -12,20 +12,8 @@ namespace {
 
 using testsupport::FileSize;
 
-class InstallAttempt : public testing::Test {
+class InstallAttempt : public SimTest {
  protected:
-  void SetUp() override {
-    m_prefix = SimEnvironment::FreshPrefix();
-    ASSERT_TRUE(Sim().Reset());
-    Sim().ClearReports();
-    unsetenv("VEXLA_SAMPLE_BEHAVIOUR");
-  }
-  void TearDown() override {
-    unsetenv("VEXLA_SAMPLE_BEHAVIOUR");
-    Sim().Reset();
-  }
-  static testsupport::VendorSimProcess& Sim() { return SimEnvironment::Sim(); }
-  std::string Linux(const std::string& rel) const { return m_prefix + "/" + rel; }
   // Runs one attempt and waits for its page and its threads.
   static std::optional<bool> Attempt(InstallJob& job, QueueView& view) {
     job.StartInstallThread();
@@ -33,8 +21,6 @@ class InstallAttempt : public testing::Test {
     EXPECT_TRUE(job.WaitForThreads(30000));
     return page;
   }
-
-  std::string m_prefix;
 };
 
 TEST_F(InstallAttempt, InstallDirectoryFollowsTheFieldText) {

@@ -50,28 +50,14 @@ class ClosedFileWatch {
   bool m_ok = false;
 };
 
-class JobLifetime : public testing::Test {
+class JobLifetime : public SimTest {
  protected:
-  void SetUp() override {
-    m_prefix = SimEnvironment::FreshPrefix();
-    ASSERT_TRUE(Sim().Reset());
-    Sim().ClearReports();
-    unsetenv("VEXLA_SAMPLE_BEHAVIOUR");
-  }
-  void TearDown() override {
-    unsetenv("VEXLA_SAMPLE_BEHAVIOUR");
-    Sim().Reset();
-  }
-  static testsupport::VendorSimProcess& Sim() { return SimEnvironment::Sim(); }
-  std::string Linux(const std::string& rel) const { return m_prefix + "/" + rel; }
 
   // Destroys the job and tells the view, which outlives it here so that a late request is seen.
   static void DeleteJob(std::unique_ptr<InstallJob>& job, QueueView& view) {
     job.reset();
     view.MarkJobGone();
   }
-
-  std::string m_prefix;
 };
 
 TEST_F(JobLifetime, DeletedMidDownloadAbortsTheTransfer) {

@@ -35,3 +35,24 @@ class SimEnvironment : public testing::Environment {
  private:
   static inline std::unique_ptr<testsupport::VendorSimProcess> s_sim;
 };
+
+// A test against the shared vendor-sim: a fresh prefix, the sim's faults and reports cleared,
+// no sample-installer fault left over from another test.
+class SimTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    m_prefix = SimEnvironment::FreshPrefix();
+    ASSERT_TRUE(Sim().Reset());
+    Sim().ClearReports();
+    unsetenv("VEXLA_SAMPLE_BEHAVIOUR");
+  }
+  void TearDown() override {
+    unsetenv("VEXLA_SAMPLE_BEHAVIOUR");
+    Sim().Reset();
+  }
+  static testsupport::VendorSimProcess& Sim() { return SimEnvironment::Sim(); }
+  // A path below the prefix, as Linux sees it.
+  std::string Linux(const std::string& rel) const { return m_prefix + "/" + rel; }
+
+  std::string m_prefix;
+};

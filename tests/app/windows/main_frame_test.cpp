@@ -42,13 +42,11 @@ class SkinApp : public Lattice::CUIApplication {
 
 bool Translate(MSG& msg) { return CPaintManagerUI::TranslateMessage(&msg); }
 
-class MainFrameTest : public testing::Test {
+class MainFrameTest : public SimTest {
  protected:
   void SetUp() override {
-    m_prefix = SimEnvironment::FreshPrefix();
+    SimTest::SetUp();
     setenv("LATTICE_JOURNAL", (m_prefix + "/journal.txt").c_str(), 1);
-    SimEnvironment::Sim().Reset();
-    SimEnvironment::Sim().ClearReports();
     ASSERT_TRUE(s_app.InitInstance(::GetModuleHandleW(NULL)));
     Lattice::CLangManagerUI::SetLanguage(L"Lang\\English", L"en");
     m_frame = new CMainFrame(TestLimits());
@@ -65,6 +63,7 @@ class MainFrameTest : public testing::Test {
     MSG msg;
     while (::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
+    SimTest::TearDown();
   }
 
   CControlUI* Control(LPCTSTR name) { return m_frame->GetPaintManager()->FindControl(name); }
@@ -133,7 +132,6 @@ class MainFrameTest : public testing::Test {
   static inline LPCTSTR s_answer = L"";
   static inline bool s_answered = false;
   static inline SkinApp s_app;
-  std::string m_prefix;
   CMainFrame* m_frame = nullptr;
   HWND m_hWnd = NULL;
 };
