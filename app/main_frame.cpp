@@ -95,7 +95,8 @@ void CMainFrame::OnNotifyClick(TNotifyUI& msg) {
     SetPageVisible(L"page_home", false);
     if (m_pm.FindControl(L"page_install") == nullptr) return;
     SetPageVisible(L"page_install", true);
-    StartAttempt();
+    // The job resets the bar to 0 as the attempt starts (ResetProgressBar).
+    m_job->StartInstallThread();
   } else if (sName == L"opt_User") {
     auto* pOption = static_cast<COptionUI*>(m_pm.FindControl(L"opt_User"));
     const bool bAccepted = pOption == nullptr || pOption->IsSelected();
@@ -210,13 +211,6 @@ void CMainFrame::SetProgressPercent(int percent) {
 
 void CMainFrame::SetPageVisible(LPCTSTR pstrName, bool bVisible) {
   if (CControlUI* pPage = m_pm.FindControl(pstrName)) pPage->SetVisible(bVisible);
-}
-
-void CMainFrame::StartAttempt() {
-  if (auto* pProgress = static_cast<CProgressUI*>(m_pm.FindControl(L"pro_Percent"))) {
-    pProgress->SetValue(0);
-  }
-  m_job->StartInstallThread();
 }
 
 void CMainFrame::HideAndReportUserAbort() {

@@ -52,7 +52,6 @@ class CMainFrame : public Lattice::CUIFrameWnd, public InstallView {
  private:
   void SetProgressPercent(int percent);
   void SetPageVisible(LPCTSTR pstrName, bool bVisible);
-  void StartAttempt();
   // The user confirmed quitting before the install completed: the window (and its shadow) goes
   // away first, so a slow report service cannot make it look hung, then the user-abort report is
   // sent, still before the process ends.
