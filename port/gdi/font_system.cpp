@@ -11,7 +11,7 @@ namespace port::gdi {
 namespace {
 
 // Windows face names the skins and the system ask for, mapped onto installed families. Loaded into
-// our own configuration, so nothing is installed system-wide.
+// the process's configuration, so nothing is installed system-wide.
 constexpr char kAliases[] = R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
@@ -50,15 +50,17 @@ constexpr char kAliases[] = R"(<?xml version="1.0"?>
 </fontconfig>
 )";
 
+// The process's current configuration, which pango and cairo also use: a private one would be a
+// second full parse of the system's configuration and font caches at start-up. It is loaded here,
+// before the first font map exists, so pango's own initialisation finds it ready.
 FcConfig* SharedConfig() {
   static FcConfig* config = [] {
-    FcConfig* made = FcInitLoadConfigAndFonts();
-    if (made != nullptr) {
-      // A malformed alias block only loses the aliases; the system fonts stay usable.
-      FcConfigParseAndLoadFromMemory(made, reinterpret_cast<const FcChar8*>(kAliases), FcFalse);
-      FcConfigBuildFonts(made);
+    FcConfig* current = FcConfigReference(nullptr);
+    // A malformed alias block only loses the aliases; the system fonts stay usable.
+    if (current != nullptr) {
+      FcConfigParseAndLoadFromMemory(current, reinterpret_cast<const FcChar8*>(kAliases), FcFalse);
     }
-    return made;
+    return current;
   }();
   return config;
 }
@@ -107,9 +109,10 @@ bool FontSystem::AddFontFile(const char* path) {
 }
 
 FontSystem::FontSystem() {
+  FcConfig* config = SharedConfig();
   font_map_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   if (font_map_ == nullptr) font_map_ = pango_cairo_font_map_new();
-  if (FcConfig* config = SharedConfig(); config != nullptr && PANGO_IS_FC_FONT_MAP(font_map_)) {
+  if (config != nullptr && PANGO_IS_FC_FONT_MAP(font_map_)) {
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(font_map_), config);
   }
   gray_ = MakeContext(font_map_, true);
