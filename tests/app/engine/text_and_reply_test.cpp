@@ -212,12 +212,13 @@ TEST(DownloadProgress, ShowsPercentagesUntilTheLinkIsCut) {
     std::vector<int> shown;
   } view;
   ViewLink link(&view);
-  EXPECT_EQ(DownloadProgress(&link, 0, 0, 0, 0), 0);
-  EXPECT_EQ(DownloadProgress(&link, 100, 45, 0, 0), 0);
+  ProgressMeter meter(link);
+  EXPECT_EQ(DownloadProgress(&meter, 0, 0, 0, 0), 0);
+  EXPECT_EQ(DownloadProgress(&meter, 100, 45, 0, 0), 0);
   EXPECT_EQ(view.shown, std::vector<int>{40}) << "nothing is shown while the size is unknown";
   link.Cut();
-  EXPECT_NE(DownloadProgress(&link, 100, 50, 0, 0), 0);
-  EXPECT_NE(DownloadProgress(&link, 0, 0, 0, 0), 0) << "a stalled transfer is aborted as well";
+  EXPECT_NE(DownloadProgress(&meter, 100, 50, 0, 0), 0);
+  EXPECT_NE(DownloadProgress(&meter, 0, 0, 0, 0), 0) << "a stalled transfer is aborted as well";
   EXPECT_EQ(view.shown, std::vector<int>{40});
 }
 
