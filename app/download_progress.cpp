@@ -11,7 +11,7 @@ int DownloadPercent(double total, double now) {
 
 bool ProgressMeter::Update(double total, double now) {
   if (m_link.IsCut()) return false;
-  if (!(total > 0)) return true;
+  if (!m_counting || !(total > 0)) return true;
   const double base = static_cast<double>(m_base);
   // A reply that starts the package over counts from zero again; the bar keeps what it showed.
   m_shown = std::max(m_shown, DownloadPercent(base + total, base + now));

@@ -21,6 +21,9 @@ class ProgressMeter {
   // The bytes of the package held before the current reply's body: a resumed reply counts only
   // what it adds.
   void SetBase(int64_t bytes) { m_base = bytes; }
+  // Whether the current reply's body is the package; an error reply that is thrown away is not
+  // shown as progress.
+  void SetCounting(bool counting) { m_counting = counting; }
   // The transfer's counts for the current reply. Shows the percentage while the total is known,
   // never less than one shown before; false once the link is cut, to abort the transfer.
   bool Update(double total, double now);
@@ -28,6 +31,7 @@ class ProgressMeter {
  private:
   ViewLink& m_link;
   int64_t m_base = 0;
+  bool m_counting = true;
   int m_shown = -1;
 };
 

@@ -133,6 +133,7 @@ CURLcode PackageDownload::Request(int64_t from) {
   m_discard = false;
   m_wrongPart = false;
   m_meter->SetBase(from);
+  m_meter->SetCounting(true);
   std::string range;
   m_headers.reset();
   if (from > 0) {
@@ -197,10 +198,12 @@ bool PackageDownload::StartBody() {
       return true;
     }
     m_discard = m_wrongPart = true;
+    m_meter->SetCounting(false);
     return true;
   }
   if (status >= 500 && !m_lastTry) {
     m_discard = true;
+    m_meter->SetCounting(false);
     return true;
   }
   // Any other reply is the whole of what the server has for the address: it replaces the file.

@@ -222,6 +222,31 @@ TEST(DownloadProgress, ShowsPercentagesUntilTheLinkIsCut) {
   EXPECT_EQ(view.shown, std::vector<int>{40});
 }
 
+// A resumed reply counts from the bytes already held; a reply that starts over, or one whose body
+// is thrown away, never takes the bar back.
+TEST(DownloadProgress, CountsAcrossRequestsAndNeverGoesBack) {
+  class Recorder : public InstallView {
+   public:
+    void ShowProgress(int percent) override { shown.push_back(percent); }
+    void ShowResultPage(bool) override {}
+    bool GetInstallDirText(std::wstring&) override { return false; }
+    std::vector<int> shown;
+  } view;
+  ViewLink link(&view);
+  ProgressMeter meter(link);
+  EXPECT_TRUE(meter.Update(1000, 300));  // 27
+  meter.SetBase(300);                    // resumed: 700 more to come
+  EXPECT_TRUE(meter.Update(700, 0));     // still 27
+  EXPECT_TRUE(meter.Update(700, 400));   // 700 of 1000: 63
+  meter.SetCounting(false);              // a 5xx body
+  EXPECT_TRUE(meter.Update(50, 50));
+  meter.SetCounting(true);
+  meter.SetBase(0);                      // answered with the whole package
+  EXPECT_TRUE(meter.Update(1000, 100));  // 9, shown as 63
+  EXPECT_TRUE(meter.Update(1000, 1000));
+  EXPECT_EQ(view.shown, (std::vector<int>{27, 27, 63, 63, 90}));
+}
+
 TEST(Limits, TestOverridesParseOrChangeNothing) {
   JobLimits limits;
   ASSERT_TRUE(ParseJobLimits("lowspeed=3,installer=2000,total=4,connect=2,download-connect=5,stop-wait=7", limits));
@@ -236,4 +261,10 @@ TEST(Limits, TestOverridesParseOrChangeNothing) {
   EXPECT_FALSE(ParseJobLimits("lowspeed=x", untouched));
   EXPECT_EQ(untouched.downloadLowSpeedSeconds, 60);
   EXPECT_EQ(untouched.installerTimeoutMs, 180000u);
+  EXPECT_EQ(untouched.downloadRetries, 3);
+  EXPECT_EQ((std::vector<unsigned>{untouched.RetryBackoffMs(0), untouched.RetryBackoffMs(1), untouched.RetryBackoffMs(2)}),
+            (std::vector<unsigned>{1000, 2000, 4000}));
+  ASSERT_TRUE(ParseJobLimits("retries=5,backoff=10", limits));
+  EXPECT_EQ(limits.downloadRetries, 5);
+  EXPECT_EQ(limits.RetryBackoffMs(3), 80u);
 }
