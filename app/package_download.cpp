@@ -233,7 +233,8 @@ size_t PackageDownload::OnBody(char* data, size_t size, size_t count, void* self
   download->m_reply.received += static_cast<int64_t>(n);
   if (download->m_discard) return n;
   if (!download->m_file || fwrite(data, 1, n, download->m_file.get()) != n) return 0;
-  download->m_hash.Update(data, n);
+  // Without an announced hash there is nothing to compare with: no time is spent on one.
+  if (download->m_expected.IsValid()) download->m_hash.Update(data, n);
   download->m_held += static_cast<int64_t>(n);
   return n;
 }

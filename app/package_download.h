@@ -75,7 +75,7 @@ class PackageDownload {
   std::wstring m_path;
   JobLimits m_limits;
   PackageHash m_expected;
-  // Sees every byte of the file exactly once, in order.
+  // Sees every byte of the file exactly once, in order, when a hash was announced.
   Sha256 m_hash;
   ProgressMeter* m_meter = nullptr;  // the running Perform's
 
