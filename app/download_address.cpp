@@ -25,7 +25,7 @@ std::wstring FallbackOnlineUrl() { return FallbackUrl(kPackageFileName); }
 
 std::wstring FallbackOfflineUrl() { return FallbackUrl(kOfflinePackageFileName); }
 
-bool ParseAddressReply(const std::string& reply, wchar_t* onlineUrl, wchar_t* offlineUrl) {
+bool ParseAddressReply(const std::string& reply, wchar_t* onlineUrl, wchar_t* offlineUrl, PackageHash* hash) {
   try {
     Json::Reader reader;
     Json::Value root;
@@ -46,6 +46,12 @@ bool ParseAddressReply(const std::string& reply, wchar_t* onlineUrl, wchar_t* of
     if (!online.isString() || !offline.isString()) return false;
     Utf8ToWide(online.asString(), onlineUrl, kAddressChars);
     Utf8ToWide(offline.asString(), offlineUrl, kAddressChars);
+    if (hash) {
+      const Json::Value& sha256 = addresses["sha256"];
+      *hash = sha256.isNull()     ? PackageHash()
+              : sha256.isString() ? PackageHash::FromText(sha256.asString())
+                                  : PackageHash::MalformedValue();
+    }
     return true;
   } catch (const std::exception&) {
     return false;
@@ -54,7 +60,7 @@ bool ParseAddressReply(const std::string& reply, wchar_t* onlineUrl, wchar_t* of
 
 #pragma GCC diagnostic pop
 
-bool QueryDownloadAddresses(wchar_t* onlineUrl, wchar_t* offlineUrl, const JobLimits& limits) {
+bool QueryDownloadAddresses(wchar_t* onlineUrl, wchar_t* offlineUrl, const JobLimits& limits, PackageHash* hash) {
   char softType[kPathChars];
   WideToUtf8(kSoftType, softType, sizeof softType);
   const std::string url =
@@ -62,7 +68,8 @@ bool QueryDownloadAddresses(wchar_t* onlineUrl, wchar_t* offlineUrl, const JobLi
   std::string reply;
   const CURLcode result = FetchReply(url, limits, reply);
 
-  if (result == CURLE_OK && ParseAddressReply(reply, onlineUrl, offlineUrl)) return true;
+  if (result == CURLE_OK && ParseAddressReply(reply, onlineUrl, offlineUrl, hash)) return true;
+  if (hash) *hash = PackageHash();
   CopyBounded(onlineUrl, kAddressChars, FallbackOnlineUrl());
   CopyBounded(offlineUrl, kAddressChars, FallbackOfflineUrl());
   return false;

@@ -23,8 +23,9 @@ bool IsDirectory(const wchar_t* path) {
 
 InstallAttempt::InstallAttempt(const wchar_t* onlineUrl, std::optional<std::wstring> dirText, const JobLimits& limits,
                                std::shared_ptr<ViewLink> view, std::shared_ptr<OperationReporter> reporter,
-                               std::shared_ptr<CurlLibrary> curl)
-    : m_dirText(std::move(dirText)),
+                               std::shared_ptr<CurlLibrary> curl, const PackageHash& expected)
+    : m_expectedHash(expected),
+      m_dirText(std::move(dirText)),
       m_limits(limits),
       m_view(std::move(view)),
       m_reporter(std::move(reporter)),
@@ -79,13 +80,19 @@ bool InstallAttempt::IsFinished() const {
 }
 
 bool InstallAttempt::Download(const std::wstring& packagePath) {
-  CURLcode result = CURLE_FAILED_INIT;
+  DownloadReport report;
   m_pDownload = std::make_unique<PackageDownload>();
-  if (m_pDownload->Open(m_szOnlineUrl, packagePath.c_str(), m_limits)) result = m_pDownload->Perform(*m_view);
+  if (m_pDownload->Open(m_szOnlineUrl, packagePath.c_str(), m_limits, m_expectedHash)) {
+    report = m_pDownload->Perform(*m_view);
+  }
   m_pDownload.reset();
-  // Only a successful transfer that left a file counts.
-  return result == CURLE_OK && GetFileAttributesW(packagePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+  NoteDownload(report);
+  // Only a successful transfer that left a file whose hash (when announced) matches counts; a
+  // file that does not match stays as it is and the next attempt overwrites it.
+  return report.Succeeded() && GetFileAttributesW(packagePath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
+
+void InstallAttempt::NoteDownload(const DownloadReport& report) { m_download = report; }
 
 void InstallAttempt::ChooseInstallDir() {
   // The view's text gains the product folder when it lacks it (case-sensitive on purpose);

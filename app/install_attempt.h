@@ -13,18 +13,21 @@
 #include <string>
 
 #include "app/curl_library.h"
+#include "app/download_report.h"
 #include "app/job_limits.h"
 #include "app/operation_reporter.h"
 #include "app/package_download.h"
+#include "app/package_hash.h"
 #include "app/product.h"
 #include "app/view_link.h"
 
 class InstallAttempt {
  public:
-  // dirText is the view's install-directory text, if it has that field.
+  // dirText is the view's install-directory text, if it has that field; expected is the package
+  // hash the address service announced.
   InstallAttempt(const wchar_t* onlineUrl, std::optional<std::wstring> dirText, const JobLimits& limits,
                  std::shared_ptr<ViewLink> view, std::shared_ptr<OperationReporter> reporter,
-                 std::shared_ptr<CurlLibrary> curl);
+                 std::shared_ptr<CurlLibrary> curl, const PackageHash& expected = PackageHash());
 
   InstallAttempt(const InstallAttempt&) = delete;
   InstallAttempt& operator=(const InstallAttempt&) = delete;
@@ -39,11 +42,15 @@ class InstallAttempt {
 
   // The install directory, with its trailing backslash; valid once the finished page was requested.
   const wchar_t* GetInstallDir() const { return m_szInstallDir; }
+  // What the download did; valid once a result page was requested.
+  const DownloadReport& LastDownload() const { return m_download; }
 
  private:
   void RunSteps();
   // Downloads the package; true when the transfer succeeded and left the file.
   bool Download(const std::wstring& packagePath);
+  // Where the install log takes what a download did (requests, statuses, bytes, hash result).
+  void NoteDownload(const DownloadReport& report);
   // The directory text with the product folder added when it lacks it, else the default.
   void ChooseInstallDir();
   // A completed installer run: settings entry, finished page, registry record, report.
@@ -56,6 +63,8 @@ class InstallAttempt {
   wchar_t m_szOnlineUrl[kAddressChars] = {};
   // Made and released by Download; kept here so the attempt owns the handle and the file.
   std::unique_ptr<PackageDownload> m_pDownload;
+  const PackageHash m_expectedHash;
+  DownloadReport m_download;
   const std::optional<std::wstring> m_dirText;
   const JobLimits m_limits;
   const std::shared_ptr<ViewLink> m_view;

@@ -29,7 +29,9 @@ InstallJob::~InstallJob() {
   for (const auto& attempt : m_attempts) attempt->WaitFinished(deadline);
 }
 
-void InstallJob::ResolveDownloadAddress() { QueryDownloadAddresses(m_szOnlineUrl, m_szOfflineUrl, m_limits); }
+void InstallJob::ResolveDownloadAddress() {
+  QueryDownloadAddresses(m_szOnlineUrl, m_szOfflineUrl, m_limits, &m_packageHash);
+}
 
 std::wstring InstallJob::GetSettingsFilePath() const { return SettingsFilePath(); }
 
@@ -57,7 +59,7 @@ void InstallJob::StartInstallThread() {
   // the view reads.
   std::erase_if(m_attempts, [](const auto& attempt) { return attempt->IsFinished(); });
   auto attempt = std::make_shared<InstallAttempt>(m_szOnlineUrl, std::move(dirText), m_limits, m_view, m_reporter,
-                                                  m_curl);
+                                                  m_curl, m_packageHash);
   // NOTE: without a thread the attempt never runs and the view keeps its installing page, as it
   // would if the system refused the thread of a detached worker.
   if (m_threads->Start([attempt] { attempt->Run(); })) m_attempts.push_back(std::move(attempt));
@@ -65,4 +67,8 @@ void InstallJob::StartInstallThread() {
 
 const wchar_t* InstallJob::GetInstallDir() const {
   return m_attempts.empty() ? L"" : m_attempts.back()->GetInstallDir();
+}
+
+DownloadReport InstallJob::LastDownload() const {
+  return m_attempts.empty() ? DownloadReport() : m_attempts.back()->LastDownload();
 }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/install_view.h"
+#include "app/download_report.h"
 #include "app/job_limits.h"
+#include "app/package_hash.h"
 #include "app/product.h"
 
 class CurlLibrary;
@@ -51,6 +53,8 @@ class InstallJob {
   const wchar_t* GetOfflineUrl() const { return m_szOfflineUrl; }
   // The last attempt's install directory; valid once its finished page was requested.
   const wchar_t* GetInstallDir() const;
+  // What the last attempt's download did; valid once its result page was requested.
+  DownloadReport LastDownload() const;
 
   // Waits until no worker or report thread of this job runs, at most timeoutMs. True when none
   // is left.
@@ -64,6 +68,8 @@ class InstallJob {
 
   wchar_t m_szOfflineUrl[kAddressChars] = {};
   wchar_t m_szOnlineUrl[kAddressChars] = {};
+  // The online package's hash as the address service announced it, set with the addresses.
+  PackageHash m_packageHash;
 
   InstallView* const m_pView;
   const JobLimits m_limits;

@@ -7,6 +7,13 @@ unsigned JobLimits::ReportBoundMs() const {
   return static_cast<unsigned>((2 * requestTotalSeconds + 1) * 1000);
 }
 
+unsigned JobLimits::RetryBackoffMs(int retry) const {
+  // Doubling stops growing at a minute: the count of retries is small, but a test may raise it.
+  unsigned wait = retryBackoffMs;
+  for (int i = 0; i < retry && wait < 60000; ++i) wait *= 2;
+  return wait;
+}
+
 bool ParseJobLimits(const std::string& text, JobLimits& limits) {
   JobLimits out = limits;
   size_t pos = 0;
@@ -28,6 +35,8 @@ bool ParseJobLimits(const std::string& text, JobLimits& limits) {
     else if (key == "total") out.requestTotalSeconds = value;
     else if (key == "download-connect") out.downloadConnectSeconds = value;
     else if (key == "lowspeed") out.downloadLowSpeedSeconds = value;
+    else if (key == "retries") out.downloadRetries = static_cast<int>(value);
+    else if (key == "backoff") out.retryBackoffMs = static_cast<unsigned>(value);
     else if (key == "installer") out.installerTimeoutMs = static_cast<unsigned>(value);
     else if (key == "stop-wait") out.stopWaitMs = static_cast<unsigned>(value);
     else return false;

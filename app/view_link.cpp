@@ -1,9 +1,17 @@
 #include "app/view_link.h"
 
 void ViewLink::Cut() {
-  std::lock_guard<std::mutex> lock(m_mutex);
-  m_pView = nullptr;
-  m_bCut = true;
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pView = nullptr;
+    m_bCut = true;
+  }
+  m_cutChanged.notify_all();
+}
+
+bool ViewLink::WaitForCut(std::chrono::milliseconds wait) const {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return m_cutChanged.wait_for(lock, wait, [&] { return m_bCut; });
 }
 
 bool ViewLink::IsCut() const {

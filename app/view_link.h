@@ -2,6 +2,8 @@
 // it when it goes, after which nothing reaches the view and the attempts stop.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 #include "app/install_view.h"
@@ -18,6 +20,8 @@ class ViewLink {
   void Cut();
   // True once cut: the job is gone and its attempts are asked to stop.
   bool IsCut() const;
+  // Waits up to the given time; returns early, with true, once the link is cut.
+  bool WaitForCut(std::chrono::milliseconds wait) const;
 
   // Passed on to the view while the link holds.
   void ShowProgress(int percent);
@@ -25,6 +29,7 @@ class ViewLink {
 
  private:
   mutable std::mutex m_mutex;
+  mutable std::condition_variable m_cutChanged;
   InstallView* m_pView;  // null once cut
   bool m_bCut = false;
 };

@@ -67,20 +67,28 @@ std::string Url() { return "https://" + Sim().Var("VEXLA_DOWNLOAD_HOST") + "/dow
 // Each iteration downloads the package once with curl -o and once with vexla-setup-cli, back to
 // back, so both see the same machine load; the ratio is taken between the medians.
 void BM_DownloadAgainstCurl(benchmark::State& state) {
-  if (!Sim().Ready() || !Sim().Set("package-size", std::to_string(state.range(0) << 20))) {
+  // The second argument: whether the address reply announces the package's hash, which the
+  // installer then computes while it writes the file.
+  if (!Sim().Ready() || !Sim().Set("package-size", std::to_string(state.range(0) << 20)) ||
+      !Sim().Set("address-sha256", state.range(1) ? "good" : "none")) {
     state.SkipWithError("vendor-sim did not start");
     return;
   }
   const std::string curlDir = testsupport::MakeTempDir("bench-curl");
   testsupport::EnvMap env = Sim().InstallerEnv();
   env["VEXLA_PREFIX"] = testsupport::MakeTempDir("bench-cli");
+  // The sim computes the package's hash at the first address query; not part of any measurement.
+  Measure({"/usr/bin/curl", "-s", "-o", "/dev/null", "--cacert", Sim().Var("VEXLA_CA_FILE"),
+           "https://" + Sim().Var("VEXLA_ADDRESS_HOST") + "/mervox/getDownUrl?softType=VEXLA"},
+          {});
   std::vector<double> curlSeconds, cliSeconds;
   long peak = 0;
   for (auto _ : state) {
     const Measured curl = Measure({"/usr/bin/curl", "-s", "-o", curlDir + "/package", "--cacert",
                                    Sim().Var("VEXLA_CA_FILE"), Url()},
                                   {});
-    // The generated package does not run: exit 1 (failed page) after a complete download.
+    // The generated package does not run: exit 1 (failed page) after a complete download whose
+    // hash matched.
     const Measured cli = Measure({testsupport::BinaryPath("app/vexla-setup-cli")}, env);
     if (curl.exitCode != 0 || cli.exitCode != 1) {
       state.SkipWithError("a download failed");
@@ -98,8 +106,13 @@ void BM_DownloadAgainstCurl(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * (state.range(0) << 20));
 }
 
-// Sizes in MiB: the peak RSS must be the same for both.
-BENCHMARK(BM_DownloadAgainstCurl)->Arg(16)->Arg(256)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+// Sizes in MiB, without and with the hash: the peak RSS must be the same for all.
+BENCHMARK(BM_DownloadAgainstCurl)
+    ->ArgNames({"MiB", "sha256"})
+    ->ArgsProduct({{16, 256}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -38,6 +38,26 @@ bool ParseMode(const std::string& text, ReplyMode& out) {
   return true;
 }
 
+bool ParseHashMode(const std::string& text, std::string& out) {
+  if (text != "good" && text != "wrong" && text != "malformed" && text != "none") return false;
+  out = text;
+  return true;
+}
+
+// A byte offset, or a percentage of the package with a trailing '%'.
+bool ParseOffset(const std::string& text, int64_t& bytes, int& percent) {
+  if (!text.empty() && text.back() == '%') {
+    int p = 0;
+    if (!ParseInt(text.substr(0, text.size() - 1), p) || p < 0 || p > 100) return false;
+    percent = p;
+    bytes = -1;
+    return true;
+  }
+  if (!ParseInt(text, bytes)) return false;
+  percent = -1;
+  return true;
+}
+
 }  // namespace
 
 bool SimConfig::Set(const std::string& key, const std::string& value) {
@@ -53,6 +73,12 @@ bool SimConfig::Set(const std::string& key, const std::string& value) {
   if (key == "package-stall-after") return ParseInt(value, packageStallAfter);
   if (key == "package-drop-after") return ParseInt(value, packageDropAfter);
   if (key == "package-rate") return ParseInt(value, packageRate);
+  if (key == "address-sha256") return ParseHashMode(value, addressSha256);
+  if (key == "package-reset-at") return ParseOffset(value, packageResetAt, packageResetPercent);
+  if (key == "package-resets") return ParseInt(value, packageResets);
+  if (key == "package-range-200") return ParseBool(value, packageRangeIgnored);
+  if (key == "package-fail-status") return ParseInt(value, packageFailStatus);
+  if (key == "package-fail-count") return ParseInt(value, packageFailCount);
   if (key == "ip-reply") { ipReply = value; return true; }
   if (key == "ip-status") return ParseInt(value, ipStatus);
   if (key == "ip-mode") return ParseMode(value, ipMode);

@@ -25,6 +25,16 @@ struct SimConfig {
   int64_t packageDropAfter = -1;    // close the connection after this many bytes
   int64_t packageRate = 0;          // bytes per second, 0 = as fast as possible
 
+  // Package integrity and resumed downloads. Every package reply carries an ETag and a
+  // Last-Modified and a range request naming either in If-Range (or none) gets a 206.
+  std::string addressSha256 = "good";  // the reply's "sha256": good, wrong, malformed or none
+  int64_t packageResetAt = -1;         // close the connection when the body reaches this offset
+  int packageResetPercent = -1;        // ... or this percentage of the package ("N%" for reset-at)
+  int packageResets = 1;               // how many replies are cut there
+  bool packageRangeIgnored = false;    // answer a range request with 200 and the whole package
+  int packageFailStatus = 0;           // the first packageFailCount package requests get this status
+  int packageFailCount = 1;
+
   // Public IP lookup (plain http).
   std::string ipReply = "{\"ip\":\"127.0.0.1\",\"pro\":\"\",\"city\":\"\"}";
   int ipStatus = 200;

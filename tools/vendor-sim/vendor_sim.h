@@ -64,6 +64,16 @@ class VendorSim {
   void ServeIp(const httplib::Request& req, httplib::Response& res);
   bool Serve(ReplyMode mode, int limit);
 
+  // Package integrity and resumed downloads.
+  // The SHA-256 of the online package in hexadecimal, computed once per package.
+  std::string PackageSha256(const SimConfig& cfg);
+  // The "sha256" value that cfg.addressSha256 asks for; empty for none.
+  std::string Sha256Member(const SimConfig& cfg);
+  // Counts one more failed or cut reply when the switch still allows one.
+  bool TakeFailure(const SimConfig& cfg);
+  bool ResetsLeft(const SimConfig& cfg);
+  bool TakeReset(const SimConfig& cfg);
+
   std::string m_dir;
   std::string m_caFile;
   std::string m_reportsFile;
@@ -75,9 +85,15 @@ class VendorSim {
   std::vector<std::string> m_log;
   uint64_t m_generation = 0;  // bumped on reset and stop; stalled requests end when it changes
   bool m_stopped = false;
+  int m_failuresDone = 0;  // package replies failed with packageFailStatus since the last reset
+  int m_resetsDone = 0;    // package replies cut at packageResetAt since the last reset
   std::condition_variable m_wake;
 
   std::mutex m_reportsMutex;
+
+  std::mutex m_hashMutex;  // guards the cached package hash
+  std::string m_hashKey;
+  std::string m_hashHex;
 
   std::unique_ptr<httplib::SSLServer> m_https;
   std::unique_ptr<httplib::SSLServer> m_badTls;

@@ -95,9 +95,12 @@ TEST_F(Cli, FailedAttempts) {
     std::vector<std::string> args = {};
   };
   const std::vector<Case> cases = {
-      {"HTTP 404 saves an error page that does not run", {{"package-status", "404"}}, {}, "INSTALL_DOWNLOADSUC"},
-      {"connection dropped mid-body", {{"package-size", "300000"}, {"package-drop-after", "100000"}, {"package-file", ""}},
-       {}, "INSTALL_DOWNLOADFAIL"},
+      {"HTTP 404 saves an error page that does not run",
+       {{"package-status", "404"}, {"address-sha256", "none"}}, {}, "INSTALL_DOWNLOADSUC"},
+      {"HTTP 404 against the announced hash", {{"package-status", "404"}}, {}, "INSTALL_DOWNLOADFAIL"},
+      {"connection dropped mid-body, every retry too",
+       {{"package-size", "300000"}, {"package-drop-after", "100000"}, {"package-file", ""}}, {}, "INSTALL_DOWNLOADFAIL",
+       {"--test-limits", "backoff=20"}},
       {"package host with a certificate for another name",
        {{"address-reply", R"({"state":0,"data":{"onlineUrl":"https://{badtls}/down/down?path=VEXLA_Online.exe","offlineUrl":"x"}})"}},
        {}, "INSTALL_DOWNLOADFAIL"},
@@ -107,7 +110,7 @@ TEST_F(Cli, FailedAttempts) {
        {}, "INSTALL_DOWNLOADFAIL"},
       {"body stalls after connecting",
        {{"package-stall-after", "20000"}, {"stall-limit", "15"}}, {}, "INSTALL_DOWNLOADFAIL",
-       {"--test-limits", "lowspeed=2"}},
+       {"--test-limits", "lowspeed=2,backoff=20"}},
       {"installer exits non-zero", {}, {{"VEXLA_SAMPLE_BEHAVIOUR", "exit=2"}}, "INSTALL_DOWNLOADSUC"},
       {"installer never ends", {}, {{"VEXLA_SAMPLE_BEHAVIOUR", "hang"}}, "INSTALL_DOWNLOADSUC",
        {"--test-limits", "installer=2000"}},

@@ -212,13 +212,39 @@ TEST(DownloadProgress, ShowsPercentagesUntilTheLinkIsCut) {
     std::vector<int> shown;
   } view;
   ViewLink link(&view);
-  EXPECT_EQ(DownloadProgress(&link, 0, 0, 0, 0), 0);
-  EXPECT_EQ(DownloadProgress(&link, 100, 45, 0, 0), 0);
+  ProgressMeter meter(link);
+  EXPECT_EQ(DownloadProgress(&meter, 0, 0, 0, 0), 0);
+  EXPECT_EQ(DownloadProgress(&meter, 100, 45, 0, 0), 0);
   EXPECT_EQ(view.shown, std::vector<int>{40}) << "nothing is shown while the size is unknown";
   link.Cut();
-  EXPECT_NE(DownloadProgress(&link, 100, 50, 0, 0), 0);
-  EXPECT_NE(DownloadProgress(&link, 0, 0, 0, 0), 0) << "a stalled transfer is aborted as well";
+  EXPECT_NE(DownloadProgress(&meter, 100, 50, 0, 0), 0);
+  EXPECT_NE(DownloadProgress(&meter, 0, 0, 0, 0), 0) << "a stalled transfer is aborted as well";
   EXPECT_EQ(view.shown, std::vector<int>{40});
+}
+
+// A resumed reply counts from the bytes already held; a reply that starts over, or one whose body
+// is thrown away, never takes the bar back.
+TEST(DownloadProgress, CountsAcrossRequestsAndNeverGoesBack) {
+  class Recorder : public InstallView {
+   public:
+    void ShowProgress(int percent) override { shown.push_back(percent); }
+    void ShowResultPage(bool) override {}
+    bool GetInstallDirText(std::wstring&) override { return false; }
+    std::vector<int> shown;
+  } view;
+  ViewLink link(&view);
+  ProgressMeter meter(link);
+  EXPECT_TRUE(meter.Update(1000, 300));  // 27
+  meter.SetBase(300);                    // resumed: 700 more to come
+  EXPECT_TRUE(meter.Update(700, 0));     // still 27
+  EXPECT_TRUE(meter.Update(700, 400));   // 700 of 1000: 63
+  meter.SetCounting(false);              // a 5xx body
+  EXPECT_TRUE(meter.Update(50, 50));
+  meter.SetCounting(true);
+  meter.SetBase(0);                      // answered with the whole package
+  EXPECT_TRUE(meter.Update(1000, 100));  // 9, shown as 63
+  EXPECT_TRUE(meter.Update(1000, 1000));
+  EXPECT_EQ(view.shown, (std::vector<int>{27, 27, 63, 63, 90}));
 }
 
 TEST(Limits, TestOverridesParseOrChangeNothing) {
@@ -235,4 +261,10 @@ TEST(Limits, TestOverridesParseOrChangeNothing) {
   EXPECT_FALSE(ParseJobLimits("lowspeed=x", untouched));
   EXPECT_EQ(untouched.downloadLowSpeedSeconds, 60);
   EXPECT_EQ(untouched.installerTimeoutMs, 180000u);
+  EXPECT_EQ(untouched.downloadRetries, 3);
+  EXPECT_EQ((std::vector<unsigned>{untouched.RetryBackoffMs(0), untouched.RetryBackoffMs(1), untouched.RetryBackoffMs(2)}),
+            (std::vector<unsigned>{1000, 2000, 4000}));
+  ASSERT_TRUE(ParseJobLimits("retries=5,backoff=10", limits));
+  EXPECT_EQ(limits.downloadRetries, 5);
+  EXPECT_EQ(limits.RetryBackoffMs(3), 80u);
 }

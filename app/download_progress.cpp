@@ -1,0 +1,26 @@
+#include "app/download_progress.h"
+
+#include <algorithm>
+
+#include "app/view_link.h"
+
+int DownloadPercent(double total, double now) {
+  if (!(total > 0)) return -1;
+  return static_cast<int>(now / (total / 90.0));
+}
+
+bool ProgressMeter::Update(double total, double now) {
+  if (m_link.IsCut()) return false;
+  if (!m_counting || !(total > 0)) return true;
+  const double base = static_cast<double>(m_base);
+  // A reply that starts the package over counts from zero again; the bar keeps what it showed.
+  m_shown = std::max(m_shown, DownloadPercent(base + total, base + now));
+  m_link.ShowProgress(m_shown);
+  return true;
+}
+
+int DownloadProgress(void* clientp, double dltotal, double dlnow, double, double) {
+  auto* meter = static_cast<ProgressMeter*>(clientp);
+  if (!meter) return 0;
+  return meter->Update(dltotal, dlnow) ? 0 : 1;
+}
