@@ -2,6 +2,7 @@
 // address service, or fixed fallback addresses on the download host.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "app/job_limits.h"
@@ -15,5 +16,7 @@ std::wstring FallbackOnlineUrl();
 std::wstring FallbackOfflineUrl();
 
 // Asks the address service for both addresses; fills both buffers (520 characters each) with its
-// answer or with the fallbacks. Returns true when the service's addresses were used.
-bool QueryDownloadAddresses(wchar_t* onlineUrl, wchar_t* offlineUrl, const JobLimits& limits = JobLimits{});
+// answer or with the fallbacks. Returns true when the service's addresses were used. A non-null
+// stop that becomes true cuts the request short (the fallbacks are then filled in).
+bool QueryDownloadAddresses(wchar_t* onlineUrl, wchar_t* offlineUrl, const JobLimits& limits = JobLimits{},
+                            const std::atomic<bool>* stop = nullptr);
