@@ -11,9 +11,12 @@
 AddressQuery::AddressQuery(const JobLimits& limits) : m_limits(limits) {}
 
 void AddressQuery::Start(const std::shared_ptr<AddressQuery>& query, ThreadGroup& threads,
-                         std::shared_ptr<CurlLibrary> curl) {
-  if (threads.Start([query, curl] { query->Run(); })) return;
-  query->Run();
+                         std::shared_ptr<CurlLibrary> curl, std::function<void()> done) {
+  auto run = [query, curl, done = std::move(done)] {
+    query->Run();
+    if (done) done();
+  };
+  if (!threads.Start(run)) run();
 }
 
 void AddressQuery::Run() {

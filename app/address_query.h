@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -24,10 +25,11 @@ class AddressQuery {
   AddressQuery(const AddressQuery&) = delete;
   AddressQuery& operator=(const AddressQuery&) = delete;
 
-  // Starts the query on a thread of threads, which holds this query and curl until it ends.
-  // Without a thread the query runs here, before Start returns.
+  // Starts the query on a thread of threads, which holds this query, curl and done until it
+  // ends; done is called on that thread once the addresses are final. Without a thread the query
+  // runs here, before Start returns.
   static void Start(const std::shared_ptr<AddressQuery>& query, ThreadGroup& threads,
-                    std::shared_ptr<CurlLibrary> curl);
+                    std::shared_ptr<CurlLibrary> curl, std::function<void()> done);
 
   // Waits for the addresses: true once they are final, false when the query was abandoned
   // first. Bounded by the query's own time limits.

@@ -32,7 +32,9 @@ InstallJob::~InstallJob() {
   for (const auto& attempt : m_attempts) attempt->WaitFinished(deadline);
 }
 
-void InstallJob::ResolveDownloadAddress() { AddressQuery::Start(m_query, *m_threads, m_curl); }
+void InstallJob::ResolveDownloadAddress() {
+  AddressQuery::Start(m_query, *m_threads, m_curl, [view = m_view] { view->AddressesKnown(); });
+}
 
 const wchar_t* InstallJob::GetOnlineUrl() const {
   m_query->Wait();

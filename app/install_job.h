@@ -51,9 +51,9 @@ class InstallJob {
   // The settings file "Configures.ini" on the system drive; its folder is created on the way.
   std::wstring GetSettingsFilePath() const;
 
-  // The final addresses. These wait for the address query (at most its own time limits); the
-  // window asks for the offline one from its failed page, which only an attempt that already
-  // waited can show, and from its installing page, where the rest of the query can hold it.
+  // The final addresses. These wait for the address query (at most its own time limits). The
+  // view hears when they are known (InstallView::AddressesKnown), so it never has to wait: its
+  // failed page only shows after an attempt that already waited.
   const wchar_t* GetOnlineUrl() const;
   const wchar_t* GetOfflineUrl() const;
   // True once the addresses are known; GetOnlineUrl and GetOfflineUrl then return at once.

@@ -374,6 +374,16 @@ class StartUpTest : public MainFrameTest {
     while (::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
   }
+  static int OfflineOpens() {
+    int n = 0;
+    for (const auto& entry : Harness::Journal()) {
+      if (entry.size() >= 3 && entry[0] == L"ShellExecute" && entry[1] == L"open" &&
+          entry[2] == FallbackOfflineUrl()) {
+        ++n;
+      }
+    }
+    return n;
+  }
   static size_t FirstFrames() {
     size_t n = 0;
     for (const auto& entry : Harness::Journal()) {
@@ -403,10 +413,19 @@ TEST_F(StartUpTest, FirstFrameDoesNotWaitForAStalledAddressService) {
   EXPECT_LT(stalled.count(), 4 * std::max<long long>(up.count(), 1))
       << "service up " << up.count() << " ms, stalled " << stalled.count() << " ms";
 
-  // The install on the last window still finishes, from the fallback address.
+  // The install on the last window still finishes, from the fallback address. The installing
+  // page's offline link, clicked while the query still runs, does not wait for it either: it
+  // opens the fallback address once the query has given up.
   ClickControl(L"btn_Install");
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_TRUE(Visible(L"page_install"));
+  ClickControl(L"btn_Offline");
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_FALSE(m_frame->Job().AddressesKnown()) << "the click waited for the query";
+  EXPECT_EQ(OfflineOpens(), 0);
   ASSERT_TRUE(RunUntil([&] { return Visible(L"page_finished"); }));
   EXPECT_EQ(std::wstring(m_frame->Job().GetOnlineUrl()), FallbackOnlineUrl());
+  ASSERT_TRUE(RunUntil([&] { return OfflineOpens() == 1; }, 5000));
   SimEnvironment::Sim().Reset();
 }
 
