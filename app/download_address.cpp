@@ -1,6 +1,7 @@
 #include "app/download_address.h"
 
 #include "app/http_request.h"
+#include "app/install_log.h"
 #include "app/product.h"
 #include "app/service_hosts.h"
 #include "app/text_conversion.h"
@@ -60,15 +61,19 @@ bool ParseAddressReply(const std::string& reply, wchar_t* onlineUrl, wchar_t* of
 
 #pragma GCC diagnostic pop
 
-bool QueryDownloadAddresses(wchar_t* onlineUrl, wchar_t* offlineUrl, const JobLimits& limits, PackageHash* hash) {
+bool QueryDownloadAddresses(wchar_t* onlineUrl, wchar_t* offlineUrl, const JobLimits& limits, PackageHash* hash,
+                            const std::atomic<bool>* stop) {
   char softType[kPathChars];
   WideToUtf8(kSoftType, softType, sizeof softType);
   const std::string url =
       "https://" + ServiceHosts::Get().AddressHost() + "/mervox/getDownUrl?softType=" + softType;
   std::string reply;
-  const CURLcode result = FetchReply(url, limits, reply);
+  const CURLcode result = FetchReply(url, limits, reply, stop);
 
-  if (result == CURLE_OK && ParseAddressReply(reply, onlineUrl, offlineUrl, hash)) return true;
+  if (result == CURLE_OK) {
+    if (ParseAddressReply(reply, onlineUrl, offlineUrl, hash)) return true;
+    LogLine("address reply not usable (%llu bytes)", static_cast<unsigned long long>(reply.size()));
+  }
   if (hash) *hash = PackageHash();
   CopyBounded(onlineUrl, kAddressChars, FallbackOnlineUrl());
   CopyBounded(offlineUrl, kAddressChars, FallbackOfflineUrl());

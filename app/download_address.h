@@ -2,6 +2,7 @@
 // address service, or fixed fallback addresses on the download host.
 #pragma once
 
+#include <atomic>
 #include <string>
 
 #include "app/job_limits.h"
@@ -19,6 +20,7 @@ std::wstring FallbackOfflineUrl();
 
 // Asks the address service for both addresses; fills both buffers (520 characters each) with its
 // answer or with the fallbacks. Returns true when the service's addresses were used. hash, when
-// given, receives the package's expected hash (absent with the fallbacks).
+// given, receives the package's expected hash (absent with the fallbacks). A non-null stop that
+// becomes true cuts the request short (the fallbacks are then filled in).
 bool QueryDownloadAddresses(wchar_t* onlineUrl, wchar_t* offlineUrl, const JobLimits& limits = JobLimits{},
-                            PackageHash* hash = nullptr);
+                            PackageHash* hash = nullptr, const std::atomic<bool>* stop = nullptr);

@@ -1,6 +1,16 @@
 #include "app/http_request.h"
 
+#include "app/install_log.h"
+#include "app/system_proxy.h"
 #include "app/tls_trust.h"
+
+namespace {
+
+int StopRequested(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(clientp)->load() ? 1 : 0;
+}
+
+}  // namespace
 
 size_t AppendToBuffer(char* data, size_t size, size_t count, void* userdata) {
   auto* reply = static_cast<std::string*>(userdata);
@@ -10,7 +20,8 @@ size_t AppendToBuffer(char* data, size_t size, size_t count, void* userdata) {
   return n;
 }
 
-HttpRequest::HttpRequest(const char* method, const std::string& url) : m_handle(curl_easy_init()) {
+HttpRequest::HttpRequest(const char* method, const std::string& url)
+    : m_method(method), m_url(url), m_handle(curl_easy_init()) {
   CURL* handle = m_handle.get();
   if (!handle) return;
   curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method);
@@ -20,6 +31,9 @@ HttpRequest::HttpRequest(const char* method, const std::string& url) : m_handle(
   // Requests run on worker threads; a time-out must not be delivered as a signal.
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   TlsTrust::Apply(handle);
+  // NOTE: no proxy option is set otherwise, so libcurl follows https_proxy, http_proxy and
+  // no_proxy by itself (read at each transfer). Only Windows has settings of its own to hand on.
+  SystemProxy::Apply(handle, url);
 }
 
 HttpRequest::~HttpRequest() {
@@ -49,14 +63,38 @@ void HttpRequest::CollectReply(std::string& reply) {
   curl_easy_setopt(m_handle.get(), CURLOPT_WRITEDATA, &reply);
 }
 
-CURLcode HttpRequest::Perform() { return m_handle ? curl_easy_perform(m_handle.get()) : CURLE_FAILED_INIT; }
+void HttpRequest::StopWhen(const std::atomic<bool>* stop) {
+  if (!m_handle || !stop) return;
+  curl_easy_setopt(m_handle.get(), CURLOPT_XFERINFOFUNCTION, StopRequested);
+  curl_easy_setopt(m_handle.get(), CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(stop));
+  curl_easy_setopt(m_handle.get(), CURLOPT_NOPROGRESS, 0L);
+}
 
-CURLcode FetchReply(const std::string& url, const JobLimits& limits, std::string& reply) {
+CURLcode HttpRequest::Perform() {
+  if (!m_handle) {
+    LogLine("%s %s: no transfer handle", m_method.c_str(), m_url.c_str());
+    return CURLE_FAILED_INIT;
+  }
+  const CURLcode result = curl_easy_perform(m_handle.get());
+  long status = 0;
+  curl_off_t received = 0, micros = 0;
+  curl_easy_getinfo(m_handle.get(), CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_getinfo(m_handle.get(), CURLINFO_SIZE_DOWNLOAD_T, &received);
+  curl_easy_getinfo(m_handle.get(), CURLINFO_TOTAL_TIME_T, &micros);
+  LogLine("%s %s: %s, HTTP %ld, %lld bytes received in %lld ms", m_method.c_str(), m_url.c_str(),
+          result == CURLE_OK ? "done" : curl_easy_strerror(result), status, static_cast<long long>(received),
+          static_cast<long long>(micros / 1000));
+  return result;
+}
+
+CURLcode FetchReply(const std::string& url, const JobLimits& limits, std::string& reply,
+                    const std::atomic<bool>* stop) {
   HttpRequest request("GET", url);
   if (!request.Valid()) return CURLE_FAILED_INIT;
   request.LimitDuration(limits);
   curl_easy_setopt(request.Handle(), CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
   curl_easy_setopt(request.Handle(), CURLOPT_POSTFIELDS, "");
   request.CollectReply(reply);
+  request.StopWhen(stop);
   return request.Perform();
 }

@@ -5,6 +5,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -39,7 +40,11 @@ class HttpRequest {
   void AddHeader(const char* line);
   // Collects the reply body into reply (which must outlive Perform) with AppendToBuffer.
   void CollectReply(std::string& reply);
-  // The transfer's result; CURLE_FAILED_INIT when there is no handle.
+  // Aborts the transfer (CURLE_ABORTED_BY_CALLBACK) soon after *stop becomes true; stop must
+  // outlive Perform. Not for a request that has its own progress callback.
+  void StopWhen(const std::atomic<bool>* stop);
+  // The transfer's result; CURLE_FAILED_INIT when there is no handle. Leaves one line in the
+  // install log: method, address, status, bytes received and time taken (never the body).
   CURLcode Perform();
 
  private:
@@ -50,10 +55,14 @@ class HttpRequest {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
   };
 
+  const std::string m_method;
+  const std::string m_url;
   std::unique_ptr<CURL, HandleCleanup> m_handle;
   std::unique_ptr<curl_slist, ListCleanup> m_headers;
 };
 
 // A GET with an empty form body and no extra headers whose bounded reply is collected into
-// reply; the transfer's result, CURLE_FAILED_INIT when there was no handle.
-CURLcode FetchReply(const std::string& url, const JobLimits& limits, std::string& reply);
+// reply; the transfer's result, CURLE_FAILED_INIT when there was no handle. A non-null stop ends
+// it early (see StopWhen).
+CURLcode FetchReply(const std::string& url, const JobLimits& limits, std::string& reply,
+                    const std::atomic<bool>* stop = nullptr);

@@ -12,22 +12,22 @@
 #include <optional>
 #include <string>
 
+#include "app/address_query.h"
 #include "app/curl_library.h"
 #include "app/download_report.h"
 #include "app/job_limits.h"
 #include "app/operation_reporter.h"
 #include "app/package_download.h"
-#include "app/package_hash.h"
 #include "app/product.h"
 #include "app/view_link.h"
 
 class InstallAttempt {
  public:
-  // dirText is the view's install-directory text, if it has that field; expected is the package
-  // hash the address service announced.
-  InstallAttempt(const wchar_t* onlineUrl, std::optional<std::wstring> dirText, const JobLimits& limits,
+  // dirText is the view's install-directory text, if it has that field. The package address and
+  // its expected hash come from query, which the attempt waits for before its download.
+  InstallAttempt(std::shared_ptr<AddressQuery> query, std::optional<std::wstring> dirText, const JobLimits& limits,
                  std::shared_ptr<ViewLink> view, std::shared_ptr<OperationReporter> reporter,
-                 std::shared_ptr<CurlLibrary> curl, const PackageHash& expected = PackageHash());
+                 std::shared_ptr<CurlLibrary> curl);
 
   InstallAttempt(const InstallAttempt&) = delete;
   InstallAttempt& operator=(const InstallAttempt&) = delete;
@@ -63,13 +63,16 @@ class InstallAttempt {
   wchar_t m_szOnlineUrl[kAddressChars] = {};
   // Made and released by Download; kept here so the attempt owns the handle and the file.
   std::unique_ptr<PackageDownload> m_pDownload;
-  const PackageHash m_expectedHash;
   DownloadReport m_download;
+  const std::shared_ptr<AddressQuery> m_query;
   const std::optional<std::wstring> m_dirText;
   const JobLimits m_limits;
   const std::shared_ptr<ViewLink> m_view;
   const std::shared_ptr<OperationReporter> m_reporter;
   const std::shared_ptr<CurlLibrary> m_curl;
+
+  // The outcome code of the attempt's end (-1 while it runs, or when it stopped), for the log.
+  int m_nOutcome = -1;
 
   mutable std::mutex m_mutex;
   std::condition_variable m_finishedChanged;

@@ -1,11 +1,12 @@
 // The install job: the state the window, the workers and the reporters share, the two package
-// addresses resolved once at construction, and one install attempt per request on a worker
-// thread that nobody has to wait for.
+// addresses resolved once (on a thread of their own, started at construction), and one install
+// attempt per request on a worker thread that nobody has to wait for.
 //
-// Ownership: the job's owner (the window) owns the job. The job shares with each attempt and
-// each report thread only what they use (the view link, the reporter, the thread group, the
-// transfer library), so a thread that outlasts the job finds all of it alive; the view link is
-// cut when the job goes, so such a thread shows nothing more.
+// Ownership: the job's owner (the window) owns the job. The job shares with each attempt, each
+// report thread and the address query's thread only what they use (the view link, the reporter,
+// the address query, the thread group, the transfer library), so a thread that outlasts the job
+// finds all of it alive; the view link is cut and the query abandoned when the job goes, so such
+// a thread shows nothing more.
 #pragma once
 
 #include <memory>
@@ -15,9 +16,9 @@
 #include "app/install_view.h"
 #include "app/download_report.h"
 #include "app/job_limits.h"
-#include "app/package_hash.h"
 #include "app/product.h"
 
+class AddressQuery;
 class CurlLibrary;
 class InstallAttempt;
 class OperationReporter;
@@ -26,10 +27,11 @@ class ViewLink;
 
 class InstallJob {
  public:
-  // Blocks on the address query. The view is not owned and must outlive the job. The limits are
-  // the product's unless a test passes shorter ones.
+  // Starts the address query and returns without waiting for it. The view is not owned and must
+  // outlive the job. The limits are the product's unless a test passes shorter ones.
   explicit InstallJob(InstallView* view, const JobLimits& limits = JobLimits{});
-  // Cuts the view link, which aborts a running download, and waits for running attempts at most
+  // Cuts the view link, which aborts a running download, abandons a running address query (which
+  // releases a worker waiting for it) and waits for running attempts at most
   // limits.stopWaitMs. An attempt still waiting for its installer after that ends by itself
   // without any further effect; report threads go on alone.
   ~InstallJob();
@@ -37,7 +39,8 @@ class InstallJob {
   InstallJob(const InstallJob&) = delete;
   InstallJob& operator=(const InstallJob&) = delete;
 
-  // On the view's thread: starts one attempt on a worker thread.
+  // On the view's thread: starts one attempt on a worker thread, which waits for the address
+  // query before its download.
   void StartInstallThread();
   // Starts a thread that reports the current operation code.
   void StartReportThread();
@@ -49,8 +52,13 @@ class InstallJob {
   // The settings file "Configures.ini" on the system drive; its folder is created on the way.
   std::wstring GetSettingsFilePath() const;
 
-  const wchar_t* GetOnlineUrl() const { return m_szOnlineUrl; }
-  const wchar_t* GetOfflineUrl() const { return m_szOfflineUrl; }
+  // The final addresses. These wait for the address query (at most its own time limits). The
+  // view hears when they are known (InstallView::AddressesKnown), so it never has to wait: its
+  // failed page only shows after an attempt that already waited.
+  const wchar_t* GetOnlineUrl() const;
+  const wchar_t* GetOfflineUrl() const;
+  // True once the addresses are known; GetOnlineUrl and GetOfflineUrl then return at once.
+  bool AddressesKnown() const;
   // The last attempt's install directory; valid once its finished page was requested.
   const wchar_t* GetInstallDir() const;
   // What the last attempt's download did; valid once its result page was requested.
@@ -66,17 +74,13 @@ class InstallJob {
   void WritePlatformEntry();
   void ResolveDownloadAddress();
 
-  wchar_t m_szOfflineUrl[kAddressChars] = {};
-  wchar_t m_szOnlineUrl[kAddressChars] = {};
-  // The online package's hash as the address service announced it, set with the addresses.
-  PackageHash m_packageHash;
-
   InstallView* const m_pView;
   const JobLimits m_limits;
   const std::shared_ptr<CurlLibrary> m_curl;
   const std::shared_ptr<ThreadGroup> m_threads;
   const std::shared_ptr<ViewLink> m_view;
   const std::shared_ptr<OperationReporter> m_reporter;
+  const std::shared_ptr<AddressQuery> m_query;
   // The attempts that may still run, and the last one (whose install directory the view reads).
   std::vector<std::shared_ptr<InstallAttempt>> m_attempts;
 };

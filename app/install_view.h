@@ -19,4 +19,8 @@ class InstallView {
 
   // Called on the view's thread as an attempt starts: the bar alone goes back to 0.
   virtual void ResetProgressBar() {}
+
+  // A request from the address query's thread, under the same rules as the worker's: the package
+  // addresses are now final, so reading them no longer waits.
+  virtual void AddressesKnown() {}
 };

@@ -131,7 +131,13 @@ void CMainFrame::OnNotifyClick(TNotifyUI& msg) {
     SetPageVisible(L"page_install", true);
     m_job->StartInstallThread();
   } else if (sName == L"btn_OfflinePatch" || sName == L"btn_Offline") {
-    OpenInBrowser(m_job->GetOfflineUrl());
+    // The installing page's link can be clicked while the address query still runs; rather than
+    // wait for it here, the link opens when the query's end is posted.
+    if (m_job->AddressesKnown()) {
+      OpenInBrowser(m_job->GetOfflineUrl());
+    } else {
+      m_bOfflinePending = true;
+    }
   } else if (sName == L"btn_Run") {
     // The install directory ends with a backslash, so the path has a doubled one before the name.
     wchar_t szProgram[MAX_PATH] = {};
@@ -168,6 +174,12 @@ bool CMainFrame::OnCustomMessage(UINT uMsg, WPARAM wParam, LPARAM /*lParam*/) {
       SetPageVisible(L"page_install", false);
       SetPageVisible(wParam != 0 ? L"page_finished" : L"page_fail", true);
       return true;
+    case kMsgAddressesKnown:
+      if (m_bOfflinePending) {
+        m_bOfflinePending = false;
+        OpenInBrowser(m_job->GetOfflineUrl());
+      }
+      return true;
     default:
       return false;
   }
@@ -180,6 +192,10 @@ void CMainFrame::ShowProgress(int percent) {
 
 void CMainFrame::ShowResultPage(bool finished) {
   if (HWND hWnd = m_hWndPost.load()) ::PostMessageW(hWnd, kMsgShowResultPage, finished ? 1 : 0, 0);
+}
+
+void CMainFrame::AddressesKnown() {
+  if (HWND hWnd = m_hWndPost.load()) ::PostMessageW(hWnd, kMsgAddressesKnown, 0, 0);
 }
 
 bool CMainFrame::GetInstallDirText(std::wstring& text) {

@@ -42,12 +42,14 @@ class CMainFrame : public Lattice::CUIFrameWnd, public InstallView {
   void ShowResultPage(bool finished) override;
   bool GetInstallDirText(std::wstring& text) override;
   void ResetProgressBar() override;
+  void AddressesKnown() override;
 
   InstallJob& Job() { return *m_job; }
 
   // Window messages that carry the worker's requests.
   static constexpr UINT kMsgShowProgress = WM_APP + 1;
   static constexpr UINT kMsgShowResultPage = WM_APP + 2;
+  static constexpr UINT kMsgAddressesKnown = WM_APP + 3;
 
  private:
   void SetProgressPercent(int percent);
@@ -68,4 +70,6 @@ class CMainFrame : public Lattice::CUIFrameWnd, public InstallView {
   // The last percentage posted in the current attempt; the transfer reports the same value many
   // times a second and only a change is worth a message.
   std::atomic<int> m_nLastPosted{-1};
+  // The offline link was clicked before the addresses were known: opened once they are.
+  bool m_bOfflinePending = false;
 };

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/install_log.h"
 #include "app/product.h"
 #include "app/text_conversion.h"
 
@@ -77,6 +78,7 @@ class PipeDrain {
 int Run(const InstallerCommand& command) {
   wchar_t commandLine[kCommandChars];
   CopyBounded(commandLine, kCommandChars, std::wstring(command.szExecutable) + L" " + command.szParameters);
+  LogLine("installer command line: %s", WideToUtf8(commandLine).c_str());
 
   SECURITY_ATTRIBUTES security{};
   security.nLength = sizeof security;
@@ -95,6 +97,7 @@ int Run(const InstallerCommand& command) {
   PROCESS_INFORMATION info{};
   if (!CreateProcessW(nullptr, commandLine, nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
                       &info)) {
+    LogLine("installer did not start (error %lu)", static_cast<unsigned long>(GetLastError()));
     return 0;
   }
   HandleGuard process(info.hProcess), thread(info.hThread);
@@ -104,14 +107,19 @@ int Run(const InstallerCommand& command) {
   if (command.dwTimeout == 0) return 1;
 
   PipeDrain drain(readEnd.Release());
+  const auto start = std::chrono::steady_clock::now();
   if (WaitForSingleObject(process.Get(), command.dwTimeout) != WAIT_OBJECT_0) {
     // Still running at the time-out: a failed run.
+    LogLine("installer still running after %lu ms: terminated", static_cast<unsigned long>(command.dwTimeout));
     TerminateProcess(process.Get(), 1);
     WaitForSingleObject(process.Get(), kTerminateWaitMs);
     return 0;
   }
   DWORD exitCode = 1;
   if (!GetExitCodeProcess(process.Get(), &exitCode)) return 0;
+  const auto took =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  LogLine("installer exit code %lu after %lld ms", static_cast<unsigned long>(exitCode), static_cast<long long>(took));
   return exitCode == 0 ? 1 : 0;
 }
 

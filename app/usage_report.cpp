@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/http_request.h"
+#include "app/install_log.h"
 #include "app/product.h"
 #include "app/service_hosts.h"
 #include "app/text_conversion.h"
@@ -81,6 +82,7 @@ void ReportOperation(int code, const JobLimits& limits) {
   std::string reply;
   const CURLcode lookup = FetchReply("http://" + ServiceHosts::Get().IpHost() + "/ipJson.jsp?json=true", limits, reply);
   const std::string ipText = ExtractIpText(lookup == CURLE_OK, reply);
+  LogLine("usage report of operation code %d, with the %s IP", code, ipText == kFallbackIpText ? "fallback" : "looked-up");
 
   HttpRequest request("POST", "https://" + ServiceHosts::Get().WebHost() + "/client/userOperating");
   if (!request.Valid()) return;

@@ -29,3 +29,8 @@ void ViewLink::ShowResultPage(bool finished) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_pView) m_pView->ShowResultPage(finished);
 }
+
+void ViewLink::AddressesKnown() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_pView) m_pView->AddressesKnown();
+}

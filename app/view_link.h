@@ -26,6 +26,7 @@ class ViewLink {
   // Passed on to the view while the link holds.
   void ShowProgress(int percent);
   void ShowResultPage(bool finished);
+  void AddressesKnown();
 
  private:
   mutable std::mutex m_mutex;

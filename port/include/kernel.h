@@ -106,6 +106,10 @@ BOOL WINAPI MakeSureDirectoryPathExists(PCSTR DirPath);
 // the terminator (and nothing is written).
 UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize);
 UINT WINAPI GetWindowsDirectoryW(LPWSTR lpBuffer, UINT uSize);
+// The user's temporary folder "C:\users\<login>\AppData\Local\Temp\" (with its backslash), made
+// with the prefix. Returns the length; when nBufferLength is too small, the size needed including
+// the terminator (and nothing is written).
+DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer);
 
 // ---------------------------------------------------------------------------------------------
 // Private profiles (ini files, UTF-8, CRLF lines). A file name without a directory lives in the

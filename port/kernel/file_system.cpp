@@ -143,3 +143,10 @@ UINT WINAPI GetSystemDirectoryW(LPWSTR lpBuffer, UINT uSize) {
 UINT WINAPI GetWindowsDirectoryW(LPWSTR lpBuffer, UINT uSize) {
   return CopyFixedPath(L"C:\\windows", lpBuffer, uSize);
 }
+
+DWORD WINAPI GetTempPathW(DWORD nBufferLength, LPWSTR lpBuffer) {
+  // NOTE: TMP and TEMP name Linux folders here, so they are not consulted as Windows does; the
+  // prefix's own folder is the one Windows programs expect.
+  const std::wstring temp = L"C:\\users\\" + port::PathMap::UserName() + L"\\AppData\\Local\\Temp\\";
+  return CopyFixedPath(temp.c_str(), lpBuffer, nBufferLength);
+}

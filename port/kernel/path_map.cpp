@@ -118,6 +118,7 @@ void PrepareSkeleton(const std::string& prefix) {
   const std::string user = c + "/users/" + ToUtf8(PathMap::UserName());
   for (const std::string& dir :
        {user + "/Desktop", user + "/Documents", user + "/AppData/Roaming", user + "/AppData/Local",
+        user + "/AppData/Local/Temp",
         c + "/windows/system32", c + "/Program Files", c + "/Program Files (x86)",
         c + "/ProgramData"}) {
     MakeDirectories(dir);

@@ -60,6 +60,9 @@ TEST_F(InstallAttempt, RetryDownloadsAgainOverTheSamePackage) {
   ASSERT_GT(productSize, 0);
   QueueView view(L"D:\\Apps");
   InstallJob job(&view);
+  // The service's answer (and the hash it announces) is that of the real package: taken before
+  // the package is changed under the job.
+  job.GetOnlineUrl();
 
   // First a large package whose connection drops: a transfer error with a partial file.
   ASSERT_TRUE(Sim().Set("package-file", ""));

@@ -2,12 +2,14 @@
 // vendor-sim, input injected through the headless harness. Every wait has a deadline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "app/download_address.h"
 #include "app/main_frame.h"
 #include "app/msg_wnd.h"
 #include "port/testing/harness.h"
@@ -336,6 +338,94 @@ TEST_F(MainFrameTest, YesHidesTheWindowBeforeTheStalledReportEnds) {
   ASSERT_TRUE(RunUntil([&] { return !::IsWindow(m_hWnd); }, 20000));
   watcher.join();
   EXPECT_TRUE(hiddenBeforeQuit);
+  SimEnvironment::Sim().Reset();
+}
+
+// The window never waits for the address query: with the service stalled its first frame comes
+// about as soon as with the service up, and the install still finishes once the query falls
+// back. Each case opens its own window.
+class StartUpTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    setenv("LATTICE_JOURNAL", (m_prefix + "/journal.txt").c_str(), 1);
+    ASSERT_TRUE(s_app.InitInstance(::GetModuleHandleW(NULL)));
+    Lattice::CLangManagerUI::SetLanguage(L"Lang\\English", L"en");
+  }
+
+  // Constructs and creates the main window as the program does; the time from the start of the
+  // construction to the window's first frame on the screen.
+  std::chrono::milliseconds OpenUntilFirstFrame() {
+    const size_t before = FirstFrames();
+    const auto start = std::chrono::steady_clock::now();
+    m_frame = new CMainFrame(TestLimits());
+    EXPECT_NE(m_frame->Create(NULL, L"", WS_VISIBLE | WS_OVERLAPPEDWINDOW, 0, 0, 0, 0, 0), nullptr);
+    m_frame->CenterWindow();
+    m_hWnd = m_frame->GetHWND();
+    EXPECT_TRUE(RunUntil([&] { return FirstFrames() > before; }, 60000));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  }
+  void CloseWindow() {
+    if (::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+    Harness::RunUntilIdle(2000, Translate);
+    delete m_frame;
+    m_frame = nullptr;
+    MSG msg;
+    while (::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+  static int OfflineOpens() {
+    int n = 0;
+    for (const auto& entry : Harness::Journal()) {
+      if (entry.size() >= 3 && entry[0] == L"ShellExecute" && entry[1] == L"open" &&
+          entry[2] == FallbackOfflineUrl()) {
+        ++n;
+      }
+    }
+    return n;
+  }
+  static size_t FirstFrames() {
+    size_t n = 0;
+    for (const auto& entry : Harness::Journal()) {
+      if (entry.size() >= 2 && entry[0] == L"FirstPresent" && entry[1] == L"MainFrame") ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(StartUpTest, FirstFrameDoesNotWaitForAStalledAddressService) {
+  // Two rounds each, the shorter counting, so a moment of load on the machine does not decide.
+  std::chrono::milliseconds up = std::chrono::hours(1), stalled = std::chrono::hours(1);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(SimEnvironment::Sim().Reset());
+    up = std::min(up, OpenUntilFirstFrame());
+    CloseWindow();
+
+    // Held far past the query's limits (4 s in all here).
+    ASSERT_TRUE(SimEnvironment::Sim().Set("address-mode", "stall"));
+    ASSERT_TRUE(SimEnvironment::Sim().Set("stall-limit", "30"));
+    stalled = std::min(stalled, OpenUntilFirstFrame());
+    EXPECT_FALSE(m_frame->Job().AddressesKnown()) << "the first frame came after the query";
+    if (round == 0) CloseWindow();
+  }
+  // A window that waited for the query would take its whole limit longer, many times the time
+  // the window needs.
+  EXPECT_LT(stalled.count(), 4 * std::max<long long>(up.count(), 1))
+      << "service up " << up.count() << " ms, stalled " << stalled.count() << " ms";
+
+  // The install on the last window still finishes, from the fallback address. The installing
+  // page's offline link, clicked while the query still runs, does not wait for it either: it
+  // opens the fallback address once the query has given up.
+  ClickControl(L"btn_Install");
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_TRUE(Visible(L"page_install"));
+  ClickControl(L"btn_Offline");
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_FALSE(m_frame->Job().AddressesKnown()) << "the click waited for the query";
+  EXPECT_EQ(OfflineOpens(), 0);
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_finished"); }));
+  EXPECT_EQ(std::wstring(m_frame->Job().GetOnlineUrl()), FallbackOnlineUrl());
+  ASSERT_TRUE(RunUntil([&] { return OfflineOpens() == 1; }, 5000));
   SimEnvironment::Sim().Reset();
 }
 

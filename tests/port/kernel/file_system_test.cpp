@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "port/kernel/path_map.h"
 #include "port/win32.h"
 #include "tests/support/temp_prefix.h"
 
@@ -94,6 +95,17 @@ TEST_F(FileSystemTest, SystemDirectoryReportsLengthOrNeededSize) {
   EXPECT_STREQ(buffer, L"C:\\windows\\system32");
   EXPECT_EQ(GetSystemDirectoryW(buffer, 19), 20u);  // no room for the terminator
   EXPECT_EQ(GetSystemDirectoryW(nullptr, 0), 20u);
+}
+
+TEST_F(FileSystemTest, TempPathIsTheUsersFolderInThePrefix) {
+  const std::wstring expected = L"C:\\users\\" + port::PathMap::UserName() + L"\\AppData\\Local\\Temp\\";
+  const DWORD length = static_cast<DWORD>(expected.size());
+  wchar_t buffer[MAX_PATH];
+  ASSERT_EQ(GetTempPathW(MAX_PATH, buffer), length);
+  EXPECT_EQ(std::wstring(buffer), expected);
+  EXPECT_EQ(GetFileAttributesW(buffer), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_EQ(GetTempPathW(length, buffer), length + 1);  // no room for the terminator
+  EXPECT_EQ(GetTempPathW(0, nullptr), length + 1);
 }
 
 }  // namespace
