@@ -83,6 +83,8 @@ bool InstallAttempt::Download(const std::wstring& packagePath) {
   m_pDownload = std::make_unique<PackageDownload>();
   if (m_pDownload->Open(m_szOnlineUrl, packagePath.c_str(), m_limits)) result = m_pDownload->Perform(*m_view);
   m_pDownload.reset();
+  // FIXME: log the transfer result here once the installer has its log (a full or read-only
+  // package folder shows as CURLE_WRITE_ERROR, or as no transfer when the file cannot be made).
   // Only a successful transfer that left a file counts.
   return result == CURLE_OK && GetFileAttributesW(packagePath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }

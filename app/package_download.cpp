@@ -46,8 +46,10 @@ bool PackageDownload::Open(const wchar_t* url, const wchar_t* packagePath, const
 CURLcode PackageDownload::Perform(ViewLink& link) {
   if (!m_request || !m_file) return CURLE_FAILED_INIT;
   curl_easy_setopt(m_request->Handle(), CURLOPT_PROGRESSDATA, &link);
-  const CURLcode result = m_request->Perform();
+  CURLcode result = m_request->Perform();
   m_request.reset();
-  m_file.reset();
+  // The last blocks may still sit in the stream's buffer, so a full disk can first show at close:
+  // a package that was not written whole is a failed transfer, never one to run.
+  if (std::fclose(m_file.release()) != 0 && result == CURLE_OK) result = CURLE_WRITE_ERROR;
   return result;
 }

@@ -31,8 +31,9 @@ class PackageDownload {
   bool Open(const wchar_t* url, const wchar_t* packagePath, const JobLimits& limits);
 
   // Transfers the package into the file, reporting through link; then releases the handle and
-  // closes the file. The transfer result, CURLE_FAILED_INIT when not open. link must outlive the
-  // call.
+  // closes the file. The transfer result, CURLE_FAILED_INIT when not open; CURLE_WRITE_ERROR when
+  // the file could not be written whole (a short write stops the transfer, a failed close counts
+  // too). link must outlive the call.
   CURLcode Perform(ViewLink& link);
 
  private:
