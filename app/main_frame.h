@@ -46,10 +46,12 @@ class CMainFrame : public Lattice::CUIFrameWnd, public InstallView {
 
   InstallJob& Job() { return *m_job; }
 
-  // Window messages that carry the worker's requests.
-  static constexpr UINT kMsgShowProgress = WM_APP + 1;
-  static constexpr UINT kMsgShowResultPage = WM_APP + 2;
-  static constexpr UINT kMsgAddressesKnown = WM_APP + 3;
+  // Window messages that carry the worker's requests. NOTE: clear of the framework's own WM_APP
+  // messages (the paint manager's wake-up for queued notifications is WM_APP + 1): sharing one
+  // would show 0 % on every wake-up and leave the notification queue growing, never drained.
+  static constexpr UINT kMsgShowProgress = WM_APP + 0x101;
+  static constexpr UINT kMsgShowResultPage = WM_APP + 0x102;
+  static constexpr UINT kMsgAddressesKnown = WM_APP + 0x103;
 
  private:
   void SetProgressPercent(int percent);

@@ -71,4 +71,12 @@ bool GdiObjects::Remove(HGDIOBJ handle) {
   return true;
 }
 
+size_t GdiObjects::LiveCount() {
+  Table& table = TheTable();
+  std::lock_guard<std::mutex> lock(table.mutex);
+  size_t count = 0;
+  for (const auto& [key, entry] : table.entries) count += !entry.stock;
+  return count;
+}
+
 }  // namespace port::gdi

@@ -60,6 +60,9 @@ class GdiObjects {
 
   // Retires the handle (stock handles stay). False when unknown.
   static bool Remove(HGDIOBJ handle);
+
+  // Handles alive in the process, stock objects not counted (what a leak makes grow).
+  static size_t LiveCount();
 };
 
 }  // namespace port::gdi

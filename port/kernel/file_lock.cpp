@@ -1,5 +1,6 @@
 #include "port/kernel/file_lock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -7,17 +8,57 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "port/kernel/unique_fd.h"
 
 namespace port {
 namespace {
 
-std::string Sibling(const std::string& path, const char* suffix) {
+// Temporary files are ".<name>.tmp." plus six characters of mkostemp.
+constexpr char kTempInfix[] = ".tmp.";
+constexpr size_t kTempRandom = 6;
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Name(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string Sibling(const std::string& path, const std::string& suffix) {
   const size_t slash = path.find_last_of('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return dir + "." + name + suffix;
+  return dir + "." + Name(path) + suffix;
+}
+
+// A writer killed between creating its temporary file and the rename leaves the file behind.
+// Only the lock holder writes temporaries, so under the lock every one found is such a leftover.
+void RemoveLeftoverTemporaries(const std::string& path) {
+  const std::string folder = Folder(path);
+  const std::string prefix = "." + Name(path) + kTempInfix;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    const size_t length = std::strlen(entry->d_name);
+    if (length == prefix.size() + kTempRandom &&
+        std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) {
+      unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+  }
+  closedir(dir);
+}
+
+// Makes the rename itself durable: without it a crash of the machine (not just of the process)
+// may bring back the old directory entry.
+void SyncFolder(const std::string& path) {
+  UniqueFd dir(open(Folder(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  // NOTE: the new contents are already in place and visible; a folder that cannot be synced
+  // (some file systems refuse) only weakens durability across power loss, so it is not an error.
+  if (dir.get() >= 0) fsync(dir.get());
 }
 
 bool WriteAll(int fd, const char* data, size_t size) {
@@ -80,7 +121,8 @@ bool ReadFileContents(const std::string& path, std::string& contents, int& error
 }
 
 bool ReplaceFileContents(const std::string& path, const std::string& contents, int& error) {
-  std::string temp = Sibling(path, ".XXXXXX");
+  RemoveLeftoverTemporaries(path);
+  std::string temp = Sibling(path, std::string(kTempInfix) + std::string(kTempRandom, 'X'));
   UniqueFd fd(mkostemp(temp.data(), O_CLOEXEC));
   if (fd.get() < 0) {
     error = errno;
@@ -99,6 +141,7 @@ bool ReplaceFileContents(const std::string& path, const std::string& contents, i
     unlink(temp.c_str());
     return false;
   }
+  SyncFolder(path);
   error = 0;
   return true;
 }

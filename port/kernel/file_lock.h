@@ -27,7 +27,9 @@ class FileLock {
 // The whole file; false with errno in `error` (ENOENT for a missing file).
 bool ReadFileContents(const std::string& path, std::string& contents, int& error);
 
-// Writes a temporary file beside `path`, syncs it and renames it over `path`.
+// Writes a temporary file beside `path`, syncs it, renames it over `path` and syncs the folder.
+// The caller holds the FileLock of `path`: temporaries beside it that a killed writer left are
+// removed first.
 bool ReplaceFileContents(const std::string& path, const std::string& contents, int& error);
 
 }  // namespace port

@@ -8,7 +8,9 @@
 #include "port/backend/headless/headless_backend.h"
 #include "port/backend/journal.h"
 #include "port/backend/menu_answers.h"
+#include "port/gdi/gdi_object.h"
 #include "port/testing/png_writer.h"
+#include "port/user/message_queue.h"
 
 namespace port::testing {
 
@@ -115,6 +117,14 @@ void Harness::Type(const std::wstring& text) {
 }
 
 void Harness::AdvanceClock(DWORD ms) { g_clock_offset.fetch_add(ms); }
+
+void Harness::AdvanceTimers(DWORD ms) {
+  user::MessageQueue::Current().AdvanceDeadlines(std::chrono::milliseconds(ms));
+}
+
+size_t Harness::LiveTimers() { return user::MessageQueue::Current().TimerCount(); }
+
+size_t Harness::LiveGdiObjects() { return gdi::GdiObjects::LiveCount(); }
 
 bool Harness::RunUntilIdle(int deadline_ms, const std::function<bool(MSG&)>& filter) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadline_ms);

@@ -42,6 +42,15 @@ class Harness {
   static void Type(const std::wstring& text);
   // Pretends `ms` milliseconds passed between input events (double-click timing).
   static void AdvanceClock(DWORD ms);
+  // Pretends `ms` milliseconds passed for the calling thread's timers, hover tracking and caret
+  // blink: what was due within them is due now (run the loop to deliver it). Long simulated
+  // spans go in steps no longer than the shortest timer, or its ticks are merged as late ones.
+  static void AdvanceTimers(DWORD ms);
+
+  // Resource counts for leak checks: the calling thread's timers, and the process's GDI objects
+  // (stock objects aside).
+  static size_t LiveTimers();
+  static size_t LiveGdiObjects();
 
   // Runs PeekMessage/TranslateMessage/DispatchMessage until nothing is pending (future timers
   // aside) or `deadline_ms` passed. `filter` may consume a message first (like a framework's

@@ -482,6 +482,20 @@ void MessageQueue::RemoveWindow(HWND hwnd) {
   std::erase(paint_, hwnd);
 }
 
+void MessageQueue::AdvanceDeadlines(std::chrono::milliseconds ms) {
+  {
+    std::lock_guard lock(mu_);
+    for (Timer& t : timers_) t.due -= ms;
+  }
+  hover_due -= ms;
+  caret_due -= ms;
+}
+
+size_t MessageQueue::TimerCount() {
+  std::lock_guard lock(mu_);
+  return timers_.size();
+}
+
 DWORD MessageQueue::QueueStatus() {
   std::lock_guard lock(mu_);
   DWORD s = 0;

@@ -88,6 +88,11 @@ class MessageQueue : public std::enable_shared_from_this<MessageQueue> {
   bool KillTimer(HWND hwnd, UINT_PTR id);
   void RemoveWindow(HWND hwnd);  // timers, posted messages and paint requests of a dead window
 
+  // Test clock (owner thread): moves every timer, hover and caret deadline `ms` earlier, as if
+  // that much time had passed. A deadline already due stays due once, as a late timer does.
+  void AdvanceDeadlines(std::chrono::milliseconds ms);
+  size_t TimerCount();
+
   DWORD QueueStatus();
   // How often the owner came back from sleeping in poll (diagnostics: an idle thread stays put).
   uint64_t WakeCount() const { return wake_count_.load(std::memory_order_relaxed); }

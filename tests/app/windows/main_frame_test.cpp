@@ -316,6 +316,28 @@ TEST_F(MainFrameTest, LicenceLinkOpensTheVendorPageAsAWebAddress) {
   EXPECT_TRUE(opened);
 }
 
+// The worker's progress messages and the framework's wake-up for queued notifications are
+// different messages: a queued notification reaches its listener and leaves the percentage shown.
+TEST_F(MainFrameTest, QueuedNotificationsArriveAndLeaveTheProgressAlone) {
+  struct Listener : Lattice::INotifyUI {
+    void Notify(Lattice::TNotifyUI& msg) override {
+      if (msg.sType == L"soakprobe") ++probes;
+    }
+    int probes = 0;
+  } listener;
+  CPaintManagerUI* pm = m_frame->GetPaintManager();
+  ASSERT_TRUE(pm->AddNotifier(&listener));
+  m_frame->ShowProgress(42);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  for (int i = 0; i < 3; ++i) {
+    pm->SendNotify(Control(L"lb_Percent"), L"soakprobe", 0, 0, true);
+    ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  }
+  pm->RemoveNotifier(&listener);
+  EXPECT_EQ(listener.probes, 3);
+  EXPECT_EQ(std::wstring(Control(L"lb_Percent")->GetText().GetData()), L"42%");
+}
+
 // With the report service stalled, "yes" hides the window at once; the abort report is still
 // attempted, bounded by its time limits, before the program quits.
 TEST_F(MainFrameTest, YesHidesTheWindowBeforeTheStalledReportEnds) {

@@ -282,4 +282,38 @@ TEST(WmQueue, TimersRepeatUntilKilledAndCallTheirProcedure) {
   EXPECT_EQ(calls, after);
 }
 
+// The soak tests' simulated clock: an hour-long timer fires only once its hour has been
+// advanced, once per step however late, and the live counts follow SetTimer/KillTimer and GDI
+// objects made and deleted.
+TEST(WmQueue, AdvancedTimersFireAndLiveCountsFollow) {
+  using port::testing::Harness;
+  static int calls = 0;
+  calls = 0;
+  const size_t timers = Harness::LiveTimers();
+  const size_t objects = Harness::LiveGdiObjects();
+  const UINT_PTR id = SetTimer(nullptr, 0, 3600000, [](HWND, UINT, UINT_PTR, DWORD) { ++calls; });
+  ASSERT_NE(id, 0u);
+  EXPECT_EQ(Harness::LiveTimers(), timers + 1);
+  Harness::AdvanceTimers(3599000);
+  EXPECT_TRUE(Harness::RunUntilIdle());
+  EXPECT_EQ(calls, 0);
+  Harness::AdvanceTimers(1000);
+  EXPECT_TRUE(Harness::RunUntilIdle());
+  EXPECT_EQ(calls, 1);
+  // Three hours in one step: a late timer is delivered once, as on Windows.
+  Harness::AdvanceTimers(3 * 3600000);
+  EXPECT_TRUE(Harness::RunUntilIdle());
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(KillTimer(nullptr, id));
+  EXPECT_EQ(Harness::LiveTimers(), timers);
+
+  HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+  HDC dc = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(Harness::LiveGdiObjects(), objects + 2);
+  DeleteDC(dc);
+  DeleteObject(brush);
+  DeleteObject(GetStockObject(BLACK_BRUSH));  // stock objects neither count nor go
+  EXPECT_EQ(Harness::LiveGdiObjects(), objects);
+}
+
 }  // namespace
