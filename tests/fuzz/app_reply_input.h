@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/download_address.h"
-#include "app/job_limits.h"
+#include "app/product.h"
 #include "app/usage_report.h"
 
 #pragma GCC diagnostic push

@@ -55,7 +55,10 @@ inline DescriptorRun DrawDescriptor(Lattice::CPaintManagerUI& manager, const uin
                                     size_t size) {
   DescriptorRun run;
   if (size == 0) return run;
-  manager.SetDPI((data[0] & 1) != 0 ? 144 : 96);
+  const int dpi = (data[0] & 1) != 0 ? 144 : 96;
+  // A new scale drops the window's images (to find scaled variants); the known one comes back.
+  if (static_cast<int>(manager.GetDPIObj()->GetDPI()) != dpi) manager.SetDPI(dpi);
+  if (manager.GetImage(L"img") == nullptr && !AddFuzzImage(manager)) return run;
   const std::wstring text = WidenBytes(data + 1, size - 1);
   const size_t brk = text.find(L'\n');
   const std::wstring image = text.substr(0, brk);

@@ -266,12 +266,15 @@ TEST_F(ResourceBoundsTest, HugeClaimsAreRefusedOrCutWithinTheirBounds) {
        }},
       {"HTML text with 100,000 nested tags",
        [this] {
-         const std::wstring deep = Repeat(L"<c #FF0000><f 0><p 1>", kHuge) + L"x" +
-                                   Repeat(L"</p></f></c>", kHuge) + L"y " + Repeat(L"ab ", 30);
-         const std::wstring shallow = L"<c #FF0000><f 0><p 1>x</p></f></c>y " + Repeat(L"ab ", 30);
-         // Closers of tags past the bound undo nothing: the text after the last closer is in the
-         // base colour again, as in the same text nested once.
-         EXPECT_EQ(Html(deep), Html(shallow));
+         const std::wstring tail = L"y " + Repeat(L"ab ", 30);  // wraps over several lines
+         const std::wstring deep =
+             Repeat(L"<c #FF0000><f 0>", kHuge) + L"x" + Repeat(L"</f></c>", kHuge) + tail;
+         // Closers of tags past the bound undo nothing, so the text after the last closer is in
+         // the base colour and font again, as in the same text nested once.
+         EXPECT_EQ(Html(deep), Html(L"<c #FF0000><f 0>x</f></c>" + tail));
+         // Paragraph tags nested past the bound draw as when nested just past it.
+         EXPECT_EQ(Html(Repeat(L"<p 1>", kHuge) + L"x" + Repeat(L"</p>", kHuge) + tail),
+                   Html(Repeat(L"<p 1>", 100) + L"x" + Repeat(L"</p>", 100) + tail));
        }},
       {"markup including itself",
        [this] {
