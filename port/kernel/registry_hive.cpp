@@ -34,13 +34,15 @@ std::vector<BYTE> ToUtf16Le(const std::wstring& text) {
   return bytes;
 }
 
-// Up to the first zero unit.
+// Every unit but the one terminating zero that ToUtf16Le writes: a string set with zero units
+// inside reads back whole, as the registry keeps the bytes it was given.
 std::wstring FromUtf16Le(const std::vector<BYTE>& bytes) {
   std::wstring text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+  size_t end = bytes.size() & ~size_t{1};
+  if (end >= 2 && bytes[end - 2] == 0 && bytes[end - 1] == 0) end -= 2;
+  for (size_t i = 0; i + 1 < end; i += 2) {
     uint32_t u = bytes[i] | (static_cast<uint32_t>(bytes[i + 1]) << 8);
-    if (u == 0) break;
-    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < end) {
       uint32_t low = bytes[i + 2] | (static_cast<uint32_t>(bytes[i + 3]) << 8);
       if (low >= 0xDC00 && low <= 0xDFFF) {
         u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
