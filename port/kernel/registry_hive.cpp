@@ -54,6 +54,13 @@ std::wstring FromUtf16Le(const std::vector<BYTE>& bytes) {
   return text;
 }
 
+// The type in "hex(N):" is hexadecimal, as regedit writes it (REG_QWORD is "hex(b)").
+std::wstring HexType(DWORD type) {
+  wchar_t digits[9];
+  std::swprintf(digits, 9, L"%x", static_cast<unsigned>(type));
+  return digits;
+}
+
 std::wstring Quote(const std::wstring& text) {
   std::wstring out = L"\"";
   for (wchar_t c : text) {
@@ -132,7 +139,7 @@ std::wstring ValueLine(const RegistryValue& value) {
   if (value.type == REG_SZ && !HasControlCharacters(value.text)) {
     line += Quote(value.text);
   } else if (IsStringType(value.type)) {
-    line += HexData(L"hex(" + std::to_wstring(value.type) + L"):", ToUtf16Le(value.text));
+    line += HexData(L"hex(" + HexType(value.type) + L"):", ToUtf16Le(value.text));
   } else if (value.type == REG_DWORD && value.bytes.size() == 4) {
     wchar_t dword[16];
     const uint32_t number = value.bytes[0] | (value.bytes[1] << 8) | (value.bytes[2] << 16) |
@@ -142,7 +149,7 @@ std::wstring ValueLine(const RegistryValue& value) {
   } else if (value.type == REG_BINARY) {
     line += HexData(L"hex:", value.bytes);
   } else {
-    line += HexData(L"hex(" + std::to_wstring(value.type) + L"):", value.bytes);
+    line += HexData(L"hex(" + HexType(value.type) + L"):", value.bytes);
   }
   return line;
 }
