@@ -1,5 +1,6 @@
 #include "app/usage_report.h"
 
+#include <cstdlib>
 #include <cwchar>
 #include <string_view>
 
@@ -33,6 +34,10 @@ bool IsJsonStringToken(const std::string& t) {
       for (int k = 1; k <= 4; ++k) {
         if (!IsHex(t[i + k])) return false;
       }
+      // A surrogate escape stands for half a character, which JSON readers refuse on its own;
+      // an address never needs one.
+      const unsigned long unit = std::strtoul(t.substr(i + 1, 4).c_str(), nullptr, 16);
+      if (unit >= 0xD800 && unit <= 0xDFFF) return false;
       i += 4;
     } else if (std::string_view("\"\\/bfnrt").find(e) == std::string_view::npos) {
       return false;

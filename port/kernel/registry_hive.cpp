@@ -34,13 +34,15 @@ std::vector<BYTE> ToUtf16Le(const std::wstring& text) {
   return bytes;
 }
 
-// Up to the first zero unit.
+// Every unit but the one terminating zero that ToUtf16Le writes: a string set with zero units
+// inside reads back whole, as the registry keeps the bytes it was given.
 std::wstring FromUtf16Le(const std::vector<BYTE>& bytes) {
   std::wstring text;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+  size_t end = bytes.size() & ~size_t{1};
+  if (end >= 2 && bytes[end - 2] == 0 && bytes[end - 1] == 0) end -= 2;
+  for (size_t i = 0; i + 1 < end; i += 2) {
     uint32_t u = bytes[i] | (static_cast<uint32_t>(bytes[i + 1]) << 8);
-    if (u == 0) break;
-    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < end) {
       uint32_t low = bytes[i + 2] | (static_cast<uint32_t>(bytes[i + 3]) << 8);
       if (low >= 0xDC00 && low <= 0xDFFF) {
         u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
@@ -50,6 +52,13 @@ std::wstring FromUtf16Le(const std::vector<BYTE>& bytes) {
     text.push_back(static_cast<wchar_t>(u));
   }
   return text;
+}
+
+// The type in "hex(N):" is hexadecimal, as regedit writes it (REG_QWORD is "hex(b)").
+std::wstring HexType(DWORD type) {
+  wchar_t digits[9];
+  std::swprintf(digits, 9, L"%x", static_cast<unsigned>(type));
+  return digits;
 }
 
 std::wstring Quote(const std::wstring& text) {
@@ -130,7 +139,7 @@ std::wstring ValueLine(const RegistryValue& value) {
   if (value.type == REG_SZ && !HasControlCharacters(value.text)) {
     line += Quote(value.text);
   } else if (IsStringType(value.type)) {
-    line += HexData(L"hex(" + std::to_wstring(value.type) + L"):", ToUtf16Le(value.text));
+    line += HexData(L"hex(" + HexType(value.type) + L"):", ToUtf16Le(value.text));
   } else if (value.type == REG_DWORD && value.bytes.size() == 4) {
     wchar_t dword[16];
     const uint32_t number = value.bytes[0] | (value.bytes[1] << 8) | (value.bytes[2] << 16) |
@@ -140,7 +149,7 @@ std::wstring ValueLine(const RegistryValue& value) {
   } else if (value.type == REG_BINARY) {
     line += HexData(L"hex:", value.bytes);
   } else {
-    line += HexData(L"hex(" + std::to_wstring(value.type) + L"):", value.bytes);
+    line += HexData(L"hex(" + HexType(value.type) + L"):", value.bytes);
   }
   return line;
 }

@@ -102,7 +102,11 @@ namespace {
 // A style may name another style, and markup can make such a chain loop back on itself; past this
 // depth the rest of the chain is ignored instead of overflowing the stack.
 constexpr int kMaxStyleDepth = 16;
+// Styles one outermost list may apply in all: a style naming itself (or the next style) twice
+// would otherwise apply 2^16 lists within the depth limit.
+constexpr int kMaxStyleApplications = 256;
 thread_local int t_styleDepth = 0;
+thread_local int t_styleApplications = 0;
 
 struct StyleDepthGuard {
   StyleDepthGuard() { ++t_styleDepth; }
@@ -114,6 +118,8 @@ struct StyleDepthGuard {
 
 CControlUI* CControlUI::ApplyAttributeList(LPCTSTR pstrValue) {
   if (pstrValue == nullptr || t_styleDepth >= kMaxStyleDepth) return this;
+  if (t_styleDepth == 0) t_styleApplications = 0;
+  if (++t_styleApplications > kMaxStyleApplications) return this;
   StyleDepthGuard depth;
   if (m_pManager != nullptr && *pstrValue != 0) {
     LPCTSTR style = m_pManager->GetStyle(pstrValue);

@@ -1,5 +1,8 @@
 #include "ui/core/dpi.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace Lattice {
 
 namespace {
@@ -60,13 +63,17 @@ int CDPI::Scale(int iValue) const {
 }
 
 void CDPI::Scale(RECT* pRect) const {
+  // Markup may give any 32-bit coordinates: differences and sums saturate instead of wrapping.
+  auto saturate = [](int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
   // Width and height are scaled on their own so that rounding never changes a width twice.
-  const int width = Scale(pRect->right - pRect->left);
-  const int height = Scale(pRect->bottom - pRect->top);
+  const int width = Scale(saturate(int64_t{pRect->right} - pRect->left));
+  const int height = Scale(saturate(int64_t{pRect->bottom} - pRect->top));
   pRect->left = Scale(pRect->left);
   pRect->top = Scale(pRect->top);
-  pRect->right = pRect->left + width;
-  pRect->bottom = pRect->top + height;
+  pRect->right = saturate(int64_t{pRect->left} + width);
+  pRect->bottom = saturate(int64_t{pRect->top} + height);
 }
 
 void CDPI::Scale(POINT* pPoint) const {

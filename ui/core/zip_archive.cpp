@@ -298,8 +298,9 @@ bool CZipArchive::ReadStored(const Entry&, const uint8_t* data, uint64_t length,
   return true;
 }
 
-bool CZipArchive::ReadDeflated(const Entry&, const uint8_t* data, uint64_t length, uint8_t* out,
-                               size_t outSize, void* cipherState) const {
+bool CZipArchive::ReadDeflated(const Entry& e, const uint8_t* data, uint64_t length,
+                               uint8_t* out, size_t outSize, void* cipherState) const {
+  if (length == 0) return outSize == 0;  // an empty entry may carry no stream at all
   auto* cipher = static_cast<PkCipher*>(cipherState);
   z_stream zs{};
   if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return false;
@@ -308,20 +309,24 @@ bool CZipArchive::ReadDeflated(const Entry&, const uint8_t* data, uint64_t lengt
   // Encrypted input is decrypted a chunk at a time; plain input is read in place.
   std::vector<uint8_t> plain(cipher ? std::min<uint64_t>(length, 64 * 1024) : 0);
   uint64_t consumed = 0;
+  // Gives inflate the next chunk of the entry's data; false when the data is used up.
+  auto refill = [&]() {
+    if (consumed == length) return false;
+    const uint64_t chunk = std::min<uint64_t>(length - consumed, cipher ? plain.size() : UINT_MAX);
+    if (cipher) {
+      cipher->Decrypt(data + consumed, plain.data(), static_cast<size_t>(chunk));
+      zs.next_in = plain.data();
+    } else {
+      zs.next_in = const_cast<Bytef*>(data + consumed);
+    }
+    zs.avail_in = static_cast<uInt>(chunk);
+    consumed += chunk;
+    return true;
+  };
+
   size_t produced = 0;
   while (produced < outSize) {
-    if (zs.avail_in == 0) {
-      if (consumed == length) return false;  // data ended before the entry did
-      const uint64_t chunk = std::min<uint64_t>(length - consumed, cipher ? plain.size() : UINT_MAX);
-      if (cipher) {
-        cipher->Decrypt(data + consumed, plain.data(), static_cast<size_t>(chunk));
-        zs.next_in = plain.data();
-      } else {
-        zs.next_in = const_cast<Bytef*>(data + consumed);
-      }
-      zs.avail_in = static_cast<uInt>(chunk);
-      consumed += chunk;
-    }
+    if (zs.avail_in == 0 && !refill()) return false;  // data ended before the entry did
     const size_t room = std::min<size_t>(outSize - produced, UINT_MAX);
     zs.next_out = out + produced;
     zs.avail_out = static_cast<uInt>(room);
@@ -329,9 +334,21 @@ bool CZipArchive::ReadDeflated(const Entry&, const uint8_t* data, uint64_t lengt
     produced += room - zs.avail_out;
     if (rc == Z_STREAM_END) return produced == outSize;
     if (rc != Z_OK && !(rc == Z_BUF_ERROR && zs.avail_in == 0)) return false;
-    if (rc == Z_BUF_ERROR && consumed == length) return false;
   }
-  return true;
+  if (outSize != e.uncompressedSize) return true;  // a partial read stops where the buffer does
+
+  // The declared size is the bound: a stream that would inflate past it fails the entry, and
+  // what it would add goes no further than one byte of scratch.
+  uint8_t beyond = 0;
+  for (;;) {
+    if (zs.avail_in == 0 && !refill()) return false;
+    zs.next_out = &beyond;
+    zs.avail_out = 1;
+    const int rc = inflate(&zs, Z_NO_FLUSH);
+    if (zs.avail_out == 0) return false;
+    if (rc == Z_STREAM_END) return true;
+    if (rc != Z_OK && !(rc == Z_BUF_ERROR && zs.avail_in == 0)) return false;
+  }
 }
 
 }  // namespace Lattice

@@ -30,6 +30,29 @@ bool Same(LPCTSTR a, LPCTSTR b) {
   }
 }
 
+// Elements nested deeper than this are left out with everything below them: every pass over the
+// control tree (layout, paint, deletion) recurses once per level, and no window needs more than a
+// few dozen, so a document nested 100,000 deep builds its first levels and stays within the stack.
+constexpr int kMaxMarkupDepth = 100;
+// Documents one build may include in all, so that a document including itself (with any count)
+// ends after a bounded amount of work.
+constexpr int kMaxIncludes = 256;
+
+// The build in progress on this thread. Included documents are built by builders of their own and
+// share the nesting and the include budget of the build that includes them.
+struct BuildState {
+  int depth = 0;
+  int includes = 0;
+};
+thread_local BuildState t_build;
+
+struct DepthGuard {
+  DepthGuard() { ++t_build.depth; }
+  ~DepthGuard() { --t_build.depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
 bool IsResourceTag(LPCTSTR tag) {
   return Same(tag, L"Image") || Same(tag, L"Font") || Same(tag, L"Default") ||
          Same(tag, L"Style") || Same(tag, L"Import");
@@ -96,6 +119,7 @@ CControlUI* CDialogBuilder::Create(STRINGorID xml, LPCTSTR type, IDialogBuilderC
 CControlUI* CDialogBuilder::Create(IDialogBuilderCallback* pCallback, IMarkupTargetUI* pManager,
                                    CControlUI* pParent, CLangPackageUI* pLangPackage) {
   m_pCallback = pCallback;
+  if (t_build.depth == 0) t_build.includes = 0;  // a new outermost build
   const CXmlNodeUI root = m_xml.document_element();
   if (root.empty()) return nullptr;
   if (pManager != nullptr) {
@@ -232,7 +256,8 @@ void CDialogBuilder::ParseInclude(const CXmlNodeUI& node, CControlUI* pParent,
     else if (Same(a.name(), L"count")) count = a.as_int(1);
   }
   if (source[0] == L'\0' || count < 1) return;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && t_build.includes < kMaxIncludes; ++i) {
+    ++t_build.includes;
     CDialogBuilder builder;
     builder.SetInstance(m_instance);
     CControlUI* included =
@@ -272,6 +297,8 @@ CControlUI* CDialogBuilder::CreateForTag(const CXmlNodeUI& node, LPCTSTR pstrCla
 
 CControlUI* CDialogBuilder::Parse(const CXmlNodeUI& parent, CControlUI* pParent,
                                   IMarkupTargetUI* pManager, CLangPackageUI* pLangPackage) {
+  if (t_build.depth >= kMaxMarkupDepth) return nullptr;
+  DepthGuard depth;
   IContainerUI* pContainer = nullptr;
   CControlUI* pReturn = nullptr;
   for (CXmlNodeUI node = parent.first_child(); !node.empty(); node = node.next_sibling()) {

@@ -1,6 +1,7 @@
 // Image descriptor grammar: a bare name, or pairs key='value' separated by single spaces.
 #include "ui/render/draw_info.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "ui/core/int_list.h"
@@ -12,9 +13,14 @@ namespace Lattice {
 
 namespace {
 
+// Descriptor rectangles (dest, source, corner, padding) are parts of a window or of one image; a
+// number beyond a million pixels is cut to it, so the drawing arithmetic on them cannot overflow.
+constexpr LONG kMaxDescriptorCoordinate = 1 << 20;
+
 RECT ReadRect(LPCTSTR value) {
   LONG v[4];
   ParseIntList(value, v, 4);
+  for (LONG& n : v) n = std::clamp(n, -kMaxDescriptorCoordinate, kMaxDescriptorCoordinate);
   return RECT{v[0], v[1], v[2], v[3]};
 }
 

@@ -1,5 +1,6 @@
 // Drawing primitives: placed image descriptors, the nine-grid, colours, gradients and outlines.
 #include <algorithm>
+#include <cstdint>
 
 #include "port/include/gdiplus_lite.h"
 #include "ui/render/render_context.h"
@@ -107,38 +108,45 @@ bool CRenderEngine::DrawImageInfo(HDC hDC, IRenderContextUI* pManager, const REC
                                   const RECT& rcPaint, const TDrawInfo* pDrawInfo,
                                   HINSTANCE instance) {
   if (pManager == nullptr || hDC == nullptr || pDrawInfo == nullptr) return false;
+  // Descriptor numbers may be any 32-bit value: the placement is worked out in 64 bits and
+  // saturated into the rectangle's range rather than wrapping.
   const RECT& d = pDrawInfo->rcDest;
   const RECT& p = pDrawInfo->rcPadding;
   const bool hasDest = d.left != 0 || d.top != 0 || d.right != 0 || d.bottom != 0;
-  RECT rc = rcItem;
+  int64_t left = rcItem.left;
+  int64_t top = rcItem.top;
+  int64_t right = rcItem.right;
+  int64_t bottom = rcItem.bottom;
   if (hasDest) {
-    rc.left = rcItem.left + d.left;
-    rc.top = rcItem.top + d.top;
-    rc.right = std::min(rcItem.left + d.right, rcItem.right);
-    rc.bottom = std::min(rcItem.top + d.bottom, rcItem.bottom);
+    left = int64_t{rcItem.left} + d.left;
+    top = int64_t{rcItem.top} + d.top;
+    right = std::min<int64_t>(int64_t{rcItem.left} + d.right, rcItem.right);
+    bottom = std::min<int64_t>(int64_t{rcItem.top} + d.bottom, rcItem.bottom);
   }
-  const LONG w = hasDest ? d.right - d.left : 0;
-  const LONG h = hasDest ? d.bottom - d.top : 0;
+  const int64_t w = hasDest ? int64_t{d.right} - d.left : 0;
+  const int64_t h = hasDest ? int64_t{d.bottom} - d.top : 0;
   if (pDrawInfo->uAlign & kImageAlignRight) {
-    rc.right = rcItem.right;
-    rc.left = rcItem.right - w;
+    right = rcItem.right;
+    left = rcItem.right - w;
   } else if (pDrawInfo->uAlign & kImageAlignCenter) {
-    rc.left = rcItem.left + (rcItem.right - rcItem.left - w) / 2;
-    rc.right = rc.left + w;
+    left = rcItem.left + (int64_t{rcItem.right} - rcItem.left - w) / 2;
+    right = left + w;
   }
   if (pDrawInfo->uAlign & kImageAlignBottom) {
-    rc.bottom = rcItem.bottom;
-    rc.top = rcItem.bottom - h;
+    bottom = rcItem.bottom;
+    top = rcItem.bottom - h;
   } else if (pDrawInfo->uAlign & kImageAlignVCenter) {
-    rc.top = rcItem.top + (rcItem.bottom - rcItem.top - h) / 2;
-    rc.bottom = rc.top + h;
+    top = rcItem.top + (int64_t{rcItem.bottom} - rcItem.top - h) / 2;
+    bottom = top + h;
   }
-  rc.left += p.left - p.right;
-  rc.right += p.left - p.right;
-  rc.top += p.top - p.bottom;
-  rc.bottom += p.top - p.bottom;
-  rc.right = std::min(rc.right, rcItem.right);
-  rc.bottom = std::min(rc.bottom, rcItem.bottom);
+  const int64_t dx = int64_t{p.left} - p.right;
+  const int64_t dy = int64_t{p.top} - p.bottom;
+  auto saturate = [](int64_t v) {
+    return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+  };
+  RECT rc = {saturate(left + dx), saturate(top + dy),
+             saturate(std::min<int64_t>(right + dx, rcItem.right)),
+             saturate(std::min<int64_t>(bottom + dy, rcItem.bottom))};
 
   if (pDrawInfo->sImageName.IsEmpty()) return false;
   const TImageInfo* image = pManager->GetImageEx(

@@ -4,6 +4,7 @@
 // rectangles) and then, from the state saved at the line's start, painted with everything on the
 // line's bottom.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "ui/render/html_markup.h"
@@ -22,6 +23,11 @@ namespace {
 // goes under this one id.
 constexpr int kDerivedFontId = 30000;
 
+// Tags nested deeper than this on one stack (font, colour or spacing) change nothing and their
+// closers undo nothing: no skin nests more than a few, and a hostile text of 100,000 nested tags
+// would otherwise copy an ever deeper stack at each line.
+constexpr size_t kMaxHtmlNesting = 64;
+
 // A font on the stack: a copy of the record with its metrics for the target DC.
 struct StackFont {
   HFONT hFont = nullptr;
@@ -39,7 +45,7 @@ class HtmlFonts {
  public:
   HtmlFonts(HDC hDC, IRenderContextUI* pManager) : m_hDC(hDC), m_pManager(pManager) {}
   ~HtmlFonts() {
-    for (HFONT h : m_owned) ::DeleteObject(h);
+    for (const OwnedFont& owned : m_owned) ::DeleteObject(owned.hFont);
   }
   HtmlFonts(const HtmlFonts&) = delete;
   HtmlFonts& operator=(const HtmlFonts&) = delete;
@@ -77,9 +83,16 @@ class HtmlFonts {
     if (f.hFont == nullptr || f.id != kDerivedFontId) return f;
     LOGFONTW lf = {};
     if (::GetObjectW(f.hFont, sizeof(lf), &lf) == 0) return f;
+    // One copy per distinct font, however many tags ask for it.
+    for (const OwnedFont& owned : m_owned) {
+      if (std::memcmp(&owned.lf, &lf, sizeof(lf)) == 0) {
+        f.hFont = owned.hFont;
+        return f;
+      }
+    }
     HFONT copy = ::CreateFontIndirectW(&lf);
     if (copy == nullptr) return f;
-    m_owned.push_back(copy);
+    m_owned.push_back(OwnedFont{lf, copy});
     f.hFont = copy;
     return f;
   }
@@ -92,9 +105,14 @@ class HtmlFonts {
     ::SelectObject(m_hDC, old);
   }
 
+  struct OwnedFont {
+    LOGFONTW lf;
+    HFONT hFont;
+  };
+
   HDC m_hDC;
   IRenderContextUI* m_pManager;
-  std::vector<HFONT> m_owned;
+  std::vector<OwnedFont> m_owned;
 };
 
 // Selects a region back and deletes both regions at the end of the call.
@@ -206,7 +224,11 @@ class HtmlTextWalk {
         break;
       case L'p':
         if (m_pt.x > m_rc.left) m_bLineEnd = true;
-        if (!m_spacingStack.empty()) m_spacingStack.pop_back();
+        if (m_nestedTooDeep.spacing > 0) {
+          --m_nestedTooDeep.spacing;
+        } else if (!m_spacingStack.empty()) {
+          m_spacingStack.pop_back();
+        }
         break;
       case L's':
         ToggleSelected();
@@ -272,7 +294,11 @@ class HtmlTextWalk {
         break;
       case L'p':
         if (m_pt.x > m_rc.left) m_bLineEnd = true;
-        m_spacingStack.push_back(html::ReadInt(m_p));
+        if (m_spacingStack.size() < kMaxHtmlNesting) {
+          m_spacingStack.push_back(html::ReadInt(m_p));
+        } else {
+          ++m_nestedTooDeep.spacing;
+        }
         break;
       case L'r':
         m_bInRaw = true;
@@ -475,6 +501,7 @@ class HtmlTextWalk {
       m_fontStack = m_lineFontStack;
       m_colorStack = m_lineColorStack;
       m_spacingStack = m_lineSpacingStack;
+      m_nestedTooDeep = m_lineNestedTooDeep;
       m_bInRaw = m_bLineInRaw;
       m_bInSelected = m_bLineInSelected;
       m_p = m_pLineBegin;
@@ -488,6 +515,7 @@ class HtmlTextWalk {
       m_lineFontStack = m_fontStack;
       m_lineColorStack = m_colorStack;
       m_lineSpacingStack = m_spacingStack;
+      m_lineNestedTooDeep = m_nestedTooDeep;
       m_bLineInRaw = m_bInRaw;
       m_bLineInSelected = m_bInSelected;
       m_pLineBegin = m_p;
@@ -507,10 +535,18 @@ class HtmlTextWalk {
                         static_cast<int>(TopSpacing() + m_tm.tmHeight + m_tm.tmExternalLeading));
   }
   void PushFont(const StackFont& f) {
+    if (m_fontStack.size() >= kMaxHtmlNesting) {
+      ++m_nestedTooDeep.fonts;
+      return;
+    }
     m_fontStack.push_back(m_fonts.Kept(f));
     SelectFont(m_fontStack.back());
   }
   void PopFont() {
+    if (m_nestedTooDeep.fonts > 0) {
+      --m_nestedTooDeep.fonts;
+      return;
+    }
     const StackFont old = TopFont();
     ABC abc = {};
     if (old.tm.tmItalic) ::GetCharABCWidthsW(m_hDC, L' ', L' ', &abc);
@@ -525,10 +561,18 @@ class HtmlTextWalk {
     return m_fonts.FindOrMake(cur.face, cur.size, bold, underline, italic);
   }
   void PushColor(DWORD clr) {
+    if (m_colorStack.size() >= kMaxHtmlNesting) {
+      ++m_nestedTooDeep.colors;
+      return;
+    }
     m_colorStack.push_back(clr);
     ::SetTextColor(m_hDC, ToColorRef(clr));
   }
   void PopColor() {
+    if (m_nestedTooDeep.colors > 0) {
+      --m_nestedTooDeep.colors;
+      return;
+    }
     if (!m_colorStack.empty()) m_colorStack.pop_back();
     ::SetTextColor(m_hDC, ToColorRef(TopColor()));
   }
@@ -568,6 +612,13 @@ class HtmlTextWalk {
   std::vector<StackFont> m_fontStack;
   std::vector<DWORD> m_colorStack;
   std::vector<int> m_spacingStack;
+  // Opening tags not pushed because their stack was full; their closers pop nothing.
+  struct Overflow {
+    size_t fonts = 0;
+    size_t colors = 0;
+    size_t spacing = 0;
+  };
+  Overflow m_nestedTooDeep;
   POINT m_pt = {0, 0};
   int m_cyLine = 0;
   int m_cyMeasured = 0;  // the height the measure found, used while the line is painted
@@ -585,6 +636,7 @@ class HtmlTextWalk {
   std::vector<StackFont> m_lineFontStack;
   std::vector<DWORD> m_lineColorStack;
   std::vector<int> m_lineSpacingStack;
+  Overflow m_lineNestedTooDeep;
   LPCTSTR m_pLineBegin = nullptr;
   LPCTSTR m_pLineStart = nullptr;  // where the line now walked started, to see it made progress
   bool m_bLineInRaw = false;

@@ -1,4 +1,6 @@
 // Image loading: skin bytes decoded by stb_image into premultiplied 32-bit top-down bitmaps.
+#include <climits>
+#include <cstdint>
 #include <cwchar>
 #include <memory>
 
@@ -19,6 +21,16 @@ namespace {
 struct StbPixels {
   void operator()(stbi_uc* p) const { stbi_image_free(p); }
 };
+
+// Skin images are window parts: a side beyond 8192 pixels, or more than 4096 x 4096 pixels in
+// all (64 MB decoded), is a damaged or hostile header and is refused before anything is decoded.
+constexpr int kMaxImageSide = 8192;
+constexpr int64_t kMaxImagePixels = int64_t{4096} * 4096;
+
+bool SizeAcceptable(int x, int y) {
+  return x > 0 && y > 0 && x <= kMaxImageSide && y <= kMaxImageSide &&
+         int64_t{x} * y <= kMaxImagePixels;
+}
 
 }  // namespace
 
@@ -64,13 +76,18 @@ TImageInfo* CRenderEngine::LoadImage(LPCTSTR pStrImage, LPCTSTR type, DWORD mask
 TImageInfo* CRenderEngine::LoadImageFromMemory(LPBYTE pData, DWORD dwSize, DWORD mask, int, int,
                                                DWORD, IRenderContextUI*) {
   // NOTE: data stb_image rejects would go to a vector-image rasteriser; no skin here needs one.
-  if (pData == nullptr || dwSize == 0) return nullptr;
+  if (pData == nullptr || dwSize == 0 || dwSize > static_cast<DWORD>(INT_MAX)) return nullptr;
   int x = 0;
   int y = 0;
   int channels = 0;
+  if (stbi_info_from_memory(pData, static_cast<int>(dwSize), &x, &y, &channels) == 0 ||
+      !SizeAcceptable(x, y)) {
+    return nullptr;
+  }
   std::unique_ptr<stbi_uc, StbPixels> pixels(
       stbi_load_from_memory(pData, static_cast<int>(dwSize), &x, &y, &channels, 4));
-  if (pixels == nullptr || x <= 0 || y <= 0) return nullptr;
+  // The decoder reads the header again; what it decoded must still be within the bounds.
+  if (pixels == nullptr || !SizeAcceptable(x, y)) return nullptr;
 
   BITMAPINFO bmi = {};
   bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
