@@ -184,20 +184,26 @@ Node CAccessibleTreeUI::MakeNode(CControlUI* pControl, bool bVisible, Role role)
   return node;
 }
 
+namespace {
+
+struct TIdSearch {
+  const std::unordered_map<CControlUI*, NodeId>* ids;
+  NodeId id;
+};
+
+CControlUI* CALLBACK FindById(CControlUI* pControl, LPVOID pData) {
+  auto* search = static_cast<TIdSearch*>(pData);
+  auto it = search->ids->find(pControl);
+  return it != search->ids->end() && it->second == search->id ? pControl : nullptr;
+}
+
+}  // namespace
+
 CControlUI* CAccessibleTreeUI::ControlFromId(NodeId id) const {
   if (id == 0 || m_pManager->GetRoot() == nullptr) return nullptr;
   // Walk the live tree rather than trusting the last look: the control may have gone since.
-  struct Search {
-    const std::unordered_map<CControlUI*, NodeId>* ids;
-    NodeId id;
-  } search{&m_ids, id};
-  return m_pManager->GetRoot()->FindControl(
-      [](CControlUI* pControl, LPVOID pData) -> CControlUI* {
-        auto* s = static_cast<Search*>(pData);
-        auto it = s->ids->find(pControl);
-        return it != s->ids->end() && it->second == s->id ? pControl : nullptr;
-      },
-      &search, 0);
+  TIdSearch search{&m_ids, id};
+  return m_pManager->GetRoot()->FindControl(FindById, &search, 0);
 }
 
 bool CAccessibleTreeUI::DoClick(NodeId id) const {
