@@ -2,7 +2,6 @@
 
 #include <glib-object.h>
 
-#include "port/kernel/utf8.h"
 
 namespace port::access {
 
@@ -352,7 +351,11 @@ AtkObject* NewNodeObject(AtkModel* model, NodeId window, const Node& node) {
 void RefreshNodeName(AtkObject* object, const Node& node) {
   LatticeAtkNode* self = AsNode(object);
   g_free(self->name);
-  self->name = g_strdup(port::ToUtf8(node.name).c_str());
+  // wchar_t is UTF-32 here.
+  static_assert(sizeof(wchar_t) == sizeof(gunichar));
+  self->name = g_ucs4_to_utf8(reinterpret_cast<const gunichar*>(node.name.c_str()),
+                              static_cast<glong>(node.name.size()), nullptr, nullptr, nullptr);
+  if (self->name == nullptr) self->name = g_strdup("");
 }
 
 AtkStateType AtkStateOf(uint32_t state_bit, AtkStateType* second) {
