@@ -342,10 +342,12 @@ TEST(AccessibleTreeDiffTest, ChangesBetweenTwoLooks) {
   };
   const Case cases[] = {
       {"nothing", [](WindowTree&) {}, {}},
-      {"value", [](WindowTree& t) { t.nodes[1].value = 5; }, {{EventKind::kValueChanged, 2, 0, false}}},
+      {"value", [](WindowTree& t) { t.nodes[1].value = 5; },
+       {{EventKind::kValueChanged, 2, 0, false}}},
       {"range", [](WindowTree& t) { t.nodes[1].maximum = 50; },
        {{EventKind::kValueChanged, 2, 0, false}}},
-      {"name", [](WindowTree& t) { t.nodes[1].name = L"x"; }, {{EventKind::kNameChanged, 2, 0, false}}},
+      {"name", [](WindowTree& t) { t.nodes[1].name = L"x"; },
+       {{EventKind::kNameChanged, 2, 0, false}}},
       {"two states",
        [](WindowTree& t) { t.nodes[1].states = state::kEnabled | state::kFocused; },
        {{EventKind::kStateChanged, 2, state::kFocused, true},
