@@ -1,8 +1,10 @@
 #include "app/app.h"
 
+#include <memory>
 #include <new>
 
 #include "app/main_frame.h"
+#include "ui/access/accessibility.h"
 #include "ui/core/lang_manager.h"
 
 using namespace Lattice;
@@ -41,6 +43,9 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE /*hPrevInstance*/, LPWSTR /*l
                     int /*nShowCmd*/) {
   theApp.SetSingleApplication(true, L"mervox Vexla for iOS");
   theApp.SetResType_ZipResource(L"skin", L"", 130, L"ZIPRES");
+  // Screen readers follow every window from the first one on, until the windows are gone; null
+  // (and nothing loaded or started) when no reader can be listening.
+  const std::unique_ptr<CAccessibilityUI> accessibility = CAccessibilityUI::Start(L"vexla-setup");
   if (!theApp.InitInstance(hInstance)) return 0;
 
   SelectLanguage(::GetSystemDefaultLangID());

@@ -32,6 +32,9 @@ CPaintManagerUI::~CPaintManagerUI() {
     std::lock_guard<std::mutex> lock(m_lockAsyncNotify);
     m_aAsyncNotify.clear();
   }
+  if (s_pAccessibleHook != nullptr && m_hWndPaint != NULL) {
+    s_pAccessibleHook->OnWindowDetached(this);
+  }
   // The tree goes before the records it may still reach (timers, names, queued senders).
   m_pRoot.reset();
   RemoveAllTimers();
@@ -57,6 +60,14 @@ void CPaintManagerUI::Init(HWND hWnd, LPCTSTR pstrName) {
   auto& managers = Managers();
   if (std::find(managers.begin(), managers.end(), this) == managers.end())
     managers.push_back(this);
+  if (s_pAccessibleHook != nullptr) s_pAccessibleHook->OnWindowAttached(this);
+}
+
+void CPaintManagerUI::SetAccessibleHook(IAccessibleHookUI* pHook) {
+  s_pAccessibleHook = pHook;
+  if (pHook == nullptr) return;
+  const std::vector<CPaintManagerUI*> attached = Managers();
+  for (CPaintManagerUI* manager : attached) pHook->OnWindowAttached(manager);
 }
 
 bool CPaintManagerUI::TranslateMessage(const LPMSG pMsg) {

@@ -16,6 +16,7 @@
 #include "ui/core/skin_settings.h"
 #include "ui/core/std_ptr_array.h"
 #include "ui/core/std_string_ptr_map.h"
+#include "ui/host/accessible_hook.h"
 #include "ui/host/res_info.h"
 #include "ui/host/shadow.h"
 #include "ui/markup/dialog_builder.h"
@@ -270,6 +271,11 @@ class CPaintManagerUI : public IMarkupTargetUI {
   // Releases the process-wide framework resources at process end.
   static void Term();
 
+  // The accessibility layer's hook (not owned; null removes it). Window thread only. Windows
+  // already attached are announced to a new hook, so it may be set at any time.
+  static void SetAccessibleHook(IAccessibleHookUI* pHook);
+  static IAccessibleHookUI* GetAccessibleHook() { return s_pAccessibleHook; }
+
  private:
   HWND m_hWndPaint = NULL;
 
@@ -349,6 +355,7 @@ class CPaintManagerUI : public IMarkupTargetUI {
 
   // Every manager that has a paint window, in registration order. Window thread only.
   static std::vector<CPaintManagerUI*>& Managers();
+  static inline IAccessibleHookUI* s_pAccessibleHook = nullptr;
 
   // Input and paint state. Control pointers are plain references into the tree.
   struct TOffscreen {  // the double buffer, re-made after a full layout

@@ -57,6 +57,7 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
   if (CControlUI* old = KillFocusFor(pControl)) m_pLastFocus = old;
   if (pControl == nullptr || pControl->GetManager() != this || !pControl->IsVisible() ||
       !pControl->IsEnabled()) {
+    if (s_pAccessibleHook != nullptr) s_pAccessibleHook->OnTreeChanged(this);
     return;
   }
   m_pFocus = pControl;
@@ -66,6 +67,7 @@ void CPaintManagerUI::SetFocus(CControlUI* pControl) {
   event.dwTimestamp = ::GetTickCount();
   pControl->Event(event);
   SendNotify(pControl, DUI_MSGTYPE_SETFOCUS);
+  if (s_pAccessibleHook != nullptr) s_pAccessibleHook->OnTreeChanged(this);
 }
 
 void CPaintManagerUI::SetFocusNeeded(CControlUI* pControl) {

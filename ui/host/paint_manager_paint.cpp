@@ -188,6 +188,7 @@ bool CPaintManagerUI::OnPaint() {
   ::EndPaint(m_hWndPaint, &ps);
 
   SetPainting(false);
+  if (s_pAccessibleHook != nullptr) s_pAccessibleHook->OnTreeChanged(this);
   m_bLayeredChanged = false;
   if (m_bUpdateNeeded && !bPendingWhileLocked) Invalidate();
   if (bLaidOut) SendNotify(m_pRoot.get(), DUI_MSGTYPE_WINDOWSIZE, 0, 0, true);
