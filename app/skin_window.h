@@ -10,7 +10,8 @@
 namespace skin_window {
 
 // The window style loses its caption and gains clip-siblings and clip-children; the frame is
-// recalculated; the paint manager is attached with the filter as pre-message filter.
+// recalculated; the paint manager is attached at the scale of the window's monitor, with the
+// filter as pre-message filter.
 void Prepare(HWND hWnd, Lattice::CPaintManagerUI& pm, Lattice::IMessageFilterUI* pFilter,
              LPCTSTR pstrSkinFolder);
 
