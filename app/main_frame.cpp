@@ -81,7 +81,10 @@ void CMainFrame::InitWindow() {
   m_job->StartReportThread();
 }
 
-void CMainFrame::Notify(TNotifyUI& msg) { CUIFrameWnd::Notify(msg); }
+void CMainFrame::Notify(TNotifyUI& msg) {
+  if (msg.sType == DUI_MSGTYPE_WINDOWINIT) skin_window::RequestFocusSettle(m_hWnd);
+  CUIFrameWnd::Notify(msg);
+}
 
 void CMainFrame::OnNotifyClick(TNotifyUI& msg) {
   const CDuiString sName = msg.pSender != nullptr ? msg.pSender->GetName() : CDuiString();
@@ -167,6 +170,9 @@ bool CMainFrame::OnCustomMessage(UINT uMsg, WPARAM wParam, LPARAM /*lParam*/) {
     case kMsgShowResultPage:
       SetPageVisible(L"page_install", false);
       SetPageVisible(wParam != 0 ? L"page_finished" : L"page_fail", true);
+      return true;
+    case skin_window::kMsgSettleFocus:
+      skin_window::SettleFocus(m_pm);
       return true;
     default:
       return false;

@@ -32,6 +32,14 @@ void Prepare(HWND hWnd, CPaintManagerUI& pm, Lattice::IMessageFilterUI* pFilter,
   }
 }
 
+void RequestFocusSettle(HWND hWnd) { ::PostMessageW(hWnd, kMsgSettleFocus, 0, 0); }
+
+void SettleFocus(CPaintManagerUI& pm) {
+  // Nothing to do when a click got there first; with a layout still pending the framework defers
+  // the move to the paint that runs it.
+  if (pm.GetFocus() == nullptr) pm.SetNextTabControl(true);
+}
+
 bool CopySkinArchive(UINT nResourceId, std::unique_ptr<BYTE[]>& buffer) {
   HINSTANCE hModule = CPaintManagerUI::GetResourceDll();
   HRSRC hResource = ::FindResourceW(hModule, MAKEINTRESOURCEW(nResourceId), L"ZIPRES");

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/msg_wnd.h"
@@ -337,6 +338,155 @@ TEST_F(MainFrameTest, YesHidesTheWindowBeforeTheStalledReportEnds) {
   watcher.join();
   EXPECT_TRUE(hiddenBeforeQuit);
   SimEnvironment::Sim().Reset();
+}
+
+// --- keyboard only ---
+
+// Keys go to the focused control through the loop's translate step, as the product's loop does.
+void PressKey(UINT vk, bool shift = false) {
+  if (shift) Harness::KeyDown(VK_SHIFT);
+  Harness::Key(vk, vk == VK_SPACE ? L' ' : (vk == VK_RETURN ? L'\r' : 0));
+  if (shift) Harness::KeyUp(VK_SHIFT);
+}
+
+std::wstring FocusName(CPaintManagerUI* pm) {
+  CControlUI* focus = pm->GetFocus();
+  return focus != nullptr ? std::wstring(focus->GetName().GetData()) : L"(none)";
+}
+
+// Right after start the focus sits on the first tab stop, so a keyboard user knows where Tab
+// leads; Tab and Shift+Tab then walk every action of the home page in both directions.
+TEST_F(MainFrameTest, TabWalksEveryHomeActionFromTheCloseButton) {
+  CPaintManagerUI* pm = m_frame->GetPaintManager();
+  EXPECT_EQ(FocusName(pm), L"btn_Close");
+  // The read-only folder box does not keep Tab for itself.
+  const wchar_t* const forward[] = {L"btn_Install", L"opt_User", L"btn_User", L"edit_Installdir",
+                                    L"btn_Alter", L"btn_Close"};
+  for (const wchar_t* name : forward) {
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+    EXPECT_EQ(FocusName(pm), name) << "Tab";
+  }
+  for (const wchar_t* name : {L"btn_Alter", L"edit_Installdir", L"btn_User"}) {
+    PressKey(VK_TAB, true);
+    ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+    EXPECT_EQ(FocusName(pm), name) << "Shift+Tab";
+  }
+}
+
+// Space on the licence option clears it like a click does; Space again accepts it.
+TEST_F(MainFrameTest, SpaceTogglesTheLicenceOption) {
+  auto* option = static_cast<Lattice::COptionUI*>(Control(L"opt_User"));
+  for (int tab = 0; tab < 2; ++tab) PressKey(VK_TAB);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_EQ(FocusName(m_frame->GetPaintManager()), L"opt_User");
+  PressKey(VK_SPACE);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_FALSE(option->IsSelected());
+  EXPECT_FALSE(Control(L"btn_Install")->IsEnabled());
+  PressKey(VK_SPACE);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_TRUE(option->IsSelected());
+  EXPECT_TRUE(Control(L"btn_Install")->IsEnabled());
+}
+
+// The whole install without the mouse: Tab to "Install Now", Space, wait, Tab to "Run now", Enter.
+TEST_F(MainFrameTest, KeyboardOnlyInstallRunsTheProduct) {
+  PressKey(VK_TAB);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_EQ(FocusName(m_frame->GetPaintManager()), L"btn_Install");
+  PressKey(VK_SPACE);
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_finished"); }));
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  PressKey(VK_TAB);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_EQ(FocusName(m_frame->GetPaintManager()), L"btn_Run");
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return !::IsWindow(m_hWnd); }, 5000));
+  bool launched = false;
+  for (const auto& entry : Harness::Journal()) {
+    launched = launched || (entry.size() >= 2 && entry[0] == L"ShellExecute" && entry[1] == L"runas");
+  }
+  EXPECT_TRUE(launched);
+}
+
+// The framework's focus ring marks the focused button once the keyboard was used, and only then:
+// a mouse user sees the pages unchanged.
+TEST_F(MainFrameTest, FocusRingAppearsWithTheFirstTab) {
+  CControlUI* close = Control(L"btn_Close");
+  CControlUI* install = Control(L"btn_Install");
+  auto pixel = [&](CControlUI* c) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(Harness::WindowPixels(m_hWnd, &pixels, &width, &height));
+    const RECT rc = c->GetPos();
+    return pixels[static_cast<size_t>((rc.top + rc.bottom) / 2) * width + rc.left] & 0xFFFFFFu;
+  };
+  constexpr uint32_t kRing = 0x0B1F44;
+  ASSERT_TRUE(close->IsFocused());
+  EXPECT_NE(pixel(close), kRing);
+  EXPECT_NE(pixel(install), kRing);
+  PressKey(VK_TAB);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_TRUE(install->IsFocused());
+  EXPECT_EQ(pixel(install), kRing);
+  EXPECT_NE(pixel(close), kRing);
+}
+
+// Answers the confirmation window with keys, from inside its modal loop.
+class KeyboardConfirmTest : public MainFrameTest {
+ protected:
+  void AnswerWithKeys(std::vector<UINT> keys) {
+    s_keys = std::move(keys);
+    s_answered = false;
+    ::SetTimer(m_hWnd, kAnswerTimer, 20, &KeyboardConfirmTest::KeysTimer);
+  }
+  static void CALLBACK KeysTimer(HWND hWnd, UINT, UINT_PTR id, DWORD) {
+    HWND hMsg = ::FindWindowW(L"MsgWnd", NULL);
+    if (hMsg == NULL || !::IsWindowVisible(hMsg)) return;
+    // A person starts typing once the question is up, its focus on its first tab stop.
+    auto* pMsg = dynamic_cast<CMsgWnd*>(
+        reinterpret_cast<Lattice::CWindowWnd*>(::GetWindowLongPtrW(hMsg, GWLP_USERDATA)));
+    if (pMsg == nullptr || pMsg->GetPaintManager()->GetFocus() == nullptr) return;
+    ::KillTimer(hWnd, id);
+    for (UINT key : s_keys) PressKey(key);
+    s_answered = true;
+  }
+  // Space on the close button (where the focus starts) asks the question.
+  void AskWithTheKeyboard() {
+    ASSERT_TRUE(WaitForReport("INSTALL_START"));
+    ASSERT_EQ(FocusName(m_frame->GetPaintManager()), L"btn_Close");
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(RunUntil([&] { return s_answered && ::FindWindowW(L"MsgWnd", NULL) == NULL; }, 15000));
+    ASSERT_TRUE(Harness::RunUntilIdle(10000, Translate));
+  }
+  static inline std::vector<UINT> s_keys;
+};
+
+TEST_F(KeyboardConfirmTest, EscapeAnswersNo) {
+  AnswerWithKeys({VK_ESCAPE});
+  ASSERT_NO_FATAL_FAILURE(AskWithTheKeyboard());
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_FALSE(Reported("INSTALL_USERABORT"));
+  EXPECT_TRUE(::IsWindowVisible(m_hWnd));
+}
+
+// The question's tab stops: its close button, "YES", "NO".
+TEST_F(KeyboardConfirmTest, TabToYesAndEnterQuits) {
+  AnswerWithKeys({VK_TAB, VK_RETURN});
+  ASSERT_NO_FATAL_FAILURE(AskWithTheKeyboard());
+  MSG msg;
+  EXPECT_TRUE(::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_TRUE(Reported("INSTALL_USERABORT"));
+}
+
+TEST_F(KeyboardConfirmTest, TabTwiceToNoAndSpaceStays) {
+  AnswerWithKeys({VK_TAB, VK_TAB, VK_SPACE});
+  ASSERT_NO_FATAL_FAILURE(AskWithTheKeyboard());
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_FALSE(Reported("INSTALL_USERABORT"));
 }
 
 }  // namespace
