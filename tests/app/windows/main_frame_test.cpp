@@ -489,6 +489,53 @@ TEST_F(KeyboardConfirmTest, TabTwiceToNoAndSpaceStays) {
   EXPECT_FALSE(Reported("INSTALL_USERABORT"));
 }
 
+// --- scale ---
+
+// The window starts at the scale of its monitor and keeps its logical size when the system moves
+// it to a monitor of another scale (WM_DPICHANGED with the suggested rectangle).
+class ScaledMainFrameTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    Harness::SetScreens({Screen(144)});
+    MainFrameTest::SetUp();
+  }
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    Harness::SetScreens({Screen(96)});
+  }
+  static port::backend::Screen Screen(UINT dpi) {
+    return {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true, dpi};
+  }
+  SIZE WindowSize() {
+    RECT rc = {};
+    ::GetWindowRect(m_hWnd, &rc);
+    return {rc.right - rc.left, rc.bottom - rc.top};
+  }
+  LONG InstallWidth() {
+    const RECT rc = Control(L"btn_Install")->GetPos();
+    return rc.right - rc.left;
+  }
+};
+
+TEST_F(ScaledMainFrameTest, StartsAtTheMonitorScaleAndFollowsDpiChanges) {
+  EXPECT_EQ(WindowSize().cx, 900);
+  EXPECT_EQ(WindowSize().cy, 600);
+  EXPECT_EQ(InstallWidth(), 240);
+  const struct {
+    UINT dpi;
+    LONG width, height, button;
+  } moves[] = {{192, 1200, 800, 320}, {120, 750, 500, 200}, {96, 600, 400, 160}};
+  for (const auto& move : moves) {
+    RECT suggested = {100, 50, 100 + move.width, 50 + move.height};
+    ::SendMessageW(m_hWnd, WM_DPICHANGED, MAKEWPARAM(move.dpi, move.dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+    EXPECT_EQ(WindowSize().cx, move.width) << move.dpi;
+    EXPECT_EQ(WindowSize().cy, move.height) << move.dpi;
+    EXPECT_EQ(InstallWidth(), move.button) << move.dpi;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
