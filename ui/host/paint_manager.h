@@ -44,7 +44,8 @@ class CPaintManagerUI : public IMarkupTargetUI {
   // The control that last lost the focus, while it can still take it (visible and enabled).
   CControlUI* GetLastFocus() const;
   void SetFocus(CControlUI* pControl) override;
-  // Focus cues come on with the first Tab or Alt shortcut in this window and stay on.
+  // Focus cues come on with the first Tab, Alt shortcut or key for a focused control other than a
+  // text box in this window, and stay on.
   bool AreFocusCuesShown() const override { return m_bFocusCues; }
   // Clears the focus now and moves it onto pControl at the next paint, after the pending layout.
   void SetFocusNeeded(CControlUI* pControl);

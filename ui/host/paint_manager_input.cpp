@@ -182,6 +182,9 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
   }
   switch (uMsg) {
     case WM_KEYDOWN: {
+      // A key for a focused control other than a text box (Space or Enter on a button) is
+      // keyboard use as much as Tab is.
+      if (m_pFocus != nullptr && m_pFocus->GetInterface(L"RichEdit") == nullptr) ShowFocusCues();
       if (wParam != VK_TAB) return false;
       if (m_pFocus != nullptr && m_pFocus->IsVisible() && m_pFocus->IsEnabled()) {
         const CDuiString cls = m_pFocus->GetClass();
