@@ -81,7 +81,10 @@ void CMainFrame::InitWindow() {
   m_job->StartReportThread();
 }
 
-void CMainFrame::Notify(TNotifyUI& msg) { CUIFrameWnd::Notify(msg); }
+void CMainFrame::Notify(TNotifyUI& msg) {
+  if (msg.sType == DUI_MSGTYPE_WINDOWINIT) skin_window::RequestFocusSettle(m_hWnd);
+  CUIFrameWnd::Notify(msg);
+}
 
 void CMainFrame::OnNotifyClick(TNotifyUI& msg) {
   const CDuiString sName = msg.pSender != nullptr ? msg.pSender->GetName() : CDuiString();
@@ -179,6 +182,9 @@ bool CMainFrame::OnCustomMessage(UINT uMsg, WPARAM wParam, LPARAM /*lParam*/) {
         m_bOfflinePending = false;
         OpenInBrowser(m_job->GetOfflineUrl());
       }
+      return true;
+    case skin_window::kMsgSettleFocus:
+      skin_window::SettleFocus(m_pm);
       return true;
     default:
       return false;

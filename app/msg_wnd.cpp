@@ -23,8 +23,15 @@ LRESULT CMsgWnd::OnSysCommand(UINT, WPARAM, LPARAM, bool& bHandled) {
   return 0;
 }
 
-LRESULT CMsgWnd::HandleCustomMessage(UINT, WPARAM, LPARAM, bool& bHandled) {
-  bHandled = false;
+LRESULT CMsgWnd::HandleCustomMessage(UINT uMsg, WPARAM, LPARAM, bool& bHandled) {
+  bHandled = uMsg == skin_window::kMsgSettleFocus;
+  if (bHandled) skin_window::SettleFocus(m_pm);
+  return 0;
+}
+
+LRESULT CMsgWnd::ResponseDefaultKeyEvent(WPARAM wParam) {
+  if (wParam != VK_ESCAPE) return 1;
+  Close(0);
   return 0;
 }
 
@@ -58,6 +65,7 @@ void CMsgWnd::InitWindow() {
 }
 
 void CMsgWnd::Notify(TNotifyUI& msg) {
+  if (msg.sType == DUI_MSGTYPE_WINDOWINIT) skin_window::RequestFocusSettle(m_hWnd);
   if (msg.sType == L"click" && msg.pSender != nullptr) {
     const CDuiString sName = msg.pSender->GetName();
     if (sName == L"btn_Close") {

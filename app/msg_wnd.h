@@ -21,6 +21,8 @@ class CMsgWnd : public Lattice::CUIFrameWnd {
   LRESULT HandleCustomMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, bool& bHandled) override;
   void InitWindow() override;
   void Notify(Lattice::TNotifyUI& msg) override;
+  // Escape answers "NO"; Enter goes on to the focused button.
+  LRESULT ResponseDefaultKeyEvent(WPARAM wParam) override;
 
   virtual Lattice::CDuiString GetSkinFolder() { return L""; }
   virtual UINT GetResourceID() const { return 130; }

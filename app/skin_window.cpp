@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ui/core/dpi.h"
+
 namespace skin_window {
 
 using Lattice::CDuiString;
@@ -18,12 +20,24 @@ void Prepare(HWND hWnd, CPaintManagerUI& pm, Lattice::IMessageFilterUI* pFilter,
                  rcClient.bottom - rcClient.top, SWP_FRAMECHANGED);
 
   pm.Init(hWnd);
+  // The window starts at the scale of the monitor it appears on, so markup sizes, fonts and
+  // pictures are all read at that scale while the tree is built.
+  pm.GetDPIObj()->SetScale(
+      Lattice::CDPI::GetDPIOfMonitor(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST)));
   pm.AddPreMessageFilter(pFilter);
   if (CPaintManagerUI::GetResourcePath().IsEmpty()) {
     CDuiString sPath = CPaintManagerUI::GetInstancePath();
     sPath += pstrSkinFolder;
     CPaintManagerUI::SetResourcePath(sPath);
   }
+}
+
+void RequestFocusSettle(HWND hWnd) { ::PostMessageW(hWnd, kMsgSettleFocus, 0, 0); }
+
+void SettleFocus(CPaintManagerUI& pm) {
+  // Nothing to do when a click got there first; with a layout still pending the framework defers
+  // the move to the paint that runs it.
+  if (pm.GetFocus() == nullptr) pm.SetNextTabControl(true);
 }
 
 bool CopySkinArchive(UINT nResourceId, std::unique_ptr<BYTE[]>& buffer) {

@@ -25,12 +25,21 @@ namespace port::backend {
 // side, however large a window claims to be (markup can ask for any size); the rest is not shown.
 constexpr LONG kMaxSurfaceSide = 8192;
 
-// One monitor: its full rectangle and the part not covered by task bars/docks.
+// One monitor: its full rectangle, the part not covered by task bars/docks, and its resolution in
+// dots per inch (96 is 100 %; windows of a per-monitor-aware program scale to it).
 struct Screen {
   RECT bounds{};
   RECT work{};
   bool primary = false;
+  UINT dpi = 96;
 };
+
+// A DPI value a setting names, rounded to whole dots per inch: 48 (50 %) to 480 (500 %); 0 for
+// anything else (the caller keeps 96 then). Inline: the X11 backend links nothing of this library.
+inline UINT AcceptableDpi(double dpi) {
+  if (!(dpi >= 48 && dpi <= 480)) return 0;
+  return static_cast<UINT>(dpi + 0.5);
+}
 
 // Everything a surface needs to know when it is created or when the window's style changes.
 struct SurfaceInfo {

@@ -178,6 +178,12 @@ bool RegisterModuleResource(const wchar_t* type, const wchar_t* name, const void
 // AlphaBlend) from code that is sure to run before they are looked up. Thread-safe.
 void RegisterLibraryProc(const wchar_t* library, const char* name, FARPROC proc);
 
+// Where shcore.dll's GetDpiForMonitor learns a monitor's DPI: the window manager (port/user), which
+// knows the monitors, installs its answer before main; 0 from it means "no such monitor". Without a
+// source every monitor answers 96.
+using MonitorDpiSource = UINT (*)(HMONITOR monitor);
+void SetMonitorDpiSource(MonitorDpiSource source);
+
 // Function pointer conversions without -Wcast-function-type complaints (void (*)() converts to
 // and from every function type).
 template <class F>

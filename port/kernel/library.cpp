@@ -2,6 +2,7 @@
 // framework looks a few system routines up at run time (alpha blending, shell scaling, layered
 // windows, rich-text services); each area registers what it implements.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -69,8 +70,10 @@ Library* FromHandle(LibraryTable& table, HMODULE module) {
   return nullptr;
 }
 
-// Shell scaling: the process awareness is remembered; every monitor has the default 96 DPI,
-// since the platform layer draws at 100 %.
+// Shell scaling: the process awareness is remembered; a monitor's DPI comes from the window
+// manager's source (96 until one is installed).
+std::atomic<MonitorDpiSource> g_monitor_dpi{nullptr};
+
 enum { kProcessDpiUnaware = 0, kProcessSystemDpiAware = 1, kProcessPerMonitorDpiAware = 2 };
 int g_dpi_awareness = kProcessDpiUnaware;
 bool g_dpi_awareness_set = false;
@@ -94,8 +97,10 @@ HRESULT WINAPI GetProcessDpiAwareness(HANDLE /*process*/, int* value) {
 
 HRESULT WINAPI GetDpiForMonitor(HMONITOR monitor, int /*type*/, UINT* dpi_x, UINT* dpi_y) {
   if (monitor == nullptr || dpi_x == nullptr || dpi_y == nullptr) return E_INVALIDARG;
-  *dpi_x = 96;
-  *dpi_y = 96;
+  const MonitorDpiSource source = g_monitor_dpi.load();
+  const UINT dpi = source != nullptr ? source(monitor) : 0;
+  *dpi_x = dpi != 0 ? dpi : 96;
+  *dpi_y = *dpi_x;
   return S_OK;
 }
 
@@ -116,6 +121,8 @@ void EnsureBuiltins() {
 }
 
 }  // namespace
+
+void SetMonitorDpiSource(MonitorDpiSource source) { g_monitor_dpi.store(source); }
 
 void RegisterLibraryProc(const wchar_t* library, const char* name, FARPROC proc) {
   if (library == nullptr || name == nullptr || proc == nullptr) return;

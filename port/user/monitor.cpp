@@ -250,5 +250,24 @@ DWORD WINAPI GetSysColor(int index) {
   }
 }
 
-UINT WINAPI GetDpiForWindow(HWND hwnd) { return IsWindow(hwnd) ? 96 : 0; }
-UINT WINAPI GetDpiForSystem() { return 96; }
+// The monitor's DPI as the backend reports it; 0 for a handle that names no monitor.
+static UINT MonitorDpi(HMONITOR monitor) {
+  const auto screens = Screens();
+  const uintptr_t v = reinterpret_cast<uintptr_t>(monitor);
+  if (v < kMonitorBase || v - kMonitorBase >= screens.size()) return 0;
+  return screens[v - kMonitorBase].dpi;
+}
+
+// shcore.dll's GetDpiForMonitor (port_kernel) asks here; set before main, as every program that
+// looks monitors up links this file.
+static const bool kMonitorDpiSourceSet = [] {
+  port::SetMonitorDpiSource(&MonitorDpi);
+  return true;
+}();
+
+UINT WINAPI GetDpiForWindow(HWND hwnd) {
+  if (!IsWindow(hwnd)) return 0;
+  return MonitorDpi(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST));
+}
+
+UINT WINAPI GetDpiForSystem() { return Screens().front().dpi; }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr std::uint16_t kStored = 0;
@@ -48,15 +51,44 @@ const ExpectedEntry kEntries[] = {
     {"checkbox.png", kDeflated},
 };
 
+// "btn_setup.png" at 150 % is "btn_setup@150.png": the name the image lookup of a scaled window
+// probes for.
+std::string VariantName(const std::string& name, int percent) {
+  std::string out;
+  for (char c : name) out += c == '.' ? "@" + std::to_string(percent) + "." : std::string(1, c);
+  return out;
+}
+
+struct NamedEntry {
+  std::string name;
+  std::uint16_t method;
+};
+
+// The contract entries, then each PNG of them again per scale (125, 150, 200 %) in the same order
+// and with the same method.
+std::vector<NamedEntry> AllEntries() {
+  std::vector<NamedEntry> all;
+  for (const ExpectedEntry& entry : kEntries) all.push_back({entry.name, entry.method});
+  for (int percent : {125, 150, 200}) {
+    for (const ExpectedEntry& entry : kEntries) {
+      const std::string name = entry.name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0)
+        all.push_back({VariantName(name, percent), entry.method});
+    }
+  }
+  return all;
+}
+
 TEST(SkinArchive, HoldsExactlyTheContractEntriesInOrderWithTheirMethods) {
   ZipView* zip = SkinFixture::Archive();
   ASSERT_NE(zip, nullptr) << SkinFixture::OpenError();
   const auto& entries = zip->Entries();
-  ASSERT_EQ(entries.size(), std::size(kEntries));
+  const std::vector<NamedEntry> expected = AllEntries();
+  ASSERT_EQ(entries.size(), expected.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    SCOPED_TRACE(kEntries[i].name);
-    EXPECT_EQ(entries[i].name, kEntries[i].name) << "entry " << i;
-    EXPECT_EQ(entries[i].method, kEntries[i].method);
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(entries[i].name, expected[i].name) << "entry " << i;
+    EXPECT_EQ(entries[i].method, expected[i].method);
     const bool folder = entries[i].name.back() == '/';
     if (folder)
       EXPECT_EQ(entries[i].size, 0u);

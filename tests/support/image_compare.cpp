@@ -108,7 +108,7 @@ std::string CompareWithGolden(const Image& got, const Image& want, Tolerance tol
               "); first at " + first;
   }
   std::error_code ec;
-  fs::create_directories(keep, ec);
+  fs::create_directories((keep / name).parent_path(), ec);  // a name may hold a subfolder
   const fs::path actual = keep / (name + ".png");
   const fs::path diff = keep / (name + ".diff.png");
   const bool kept = SavePng(actual, got) && SavePng(diff, DiffImage(got, want, tolerance.channel));

@@ -52,8 +52,8 @@ bool WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   return true;
 }
 
-bool PicturePng(const std::string& name, std::vector<std::uint8_t>& png) {
-  SurfacePtr surface = SkinArt::Draw(name);
+bool PicturePng(const std::string& name, int scale, std::vector<std::uint8_t>& png) {
+  SurfacePtr surface = SkinArt::Draw(name, scale);
   return surface && EncodePng(surface.get(), png);
 }
 
@@ -99,7 +99,7 @@ int Pack(const fs::path& skinDir, const fs::path& out, const std::string& icon,
         ok = zip.AddFile(entry.name, bytes, entry.method);
         break;
       case ManifestEntry::Source::Picture:
-        if (!PicturePng(entry.picture, bytes)) return Fail("cannot draw " + entry.picture);
+        if (!PicturePng(entry.picture, entry.scale, bytes)) return Fail("cannot draw " + entry.name);
         ok = zip.AddFile(entry.name, bytes, entry.method);
         break;
       case ManifestEntry::Source::Icon:

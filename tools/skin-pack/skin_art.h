@@ -26,10 +26,29 @@ class SkinArt {
   // Draws the named picture at its catalogue size; null for an unknown name.
   static SurfacePtr Draw(const std::string& name);
 
+  // The same picture for a screen at `percent` scale, drawn by the same vector code at the larger
+  // size rather than resampled. Each state cell lands exactly where the window's scale puts its
+  // source rectangle (ScaledLength of its top and of its height), so a 14-pixel cell at 125 %
+  // becomes 18 rows at row 18 * k rounded like the window does, never a blend of two cells.
+  static SurfacePtr Draw(const std::string& name, int percent);
+
+  // A length in pixels at `percent` scale, rounded to the nearest pixel with halves away from
+  // zero: the rounding of the window's DPI object.
+  static int ScaledLength(int length, int percent);
+
+  // The scales the archive carries pictures for besides 100 %.
+  static const std::vector<int>& VariantScales();
+  // The archive name of a picture's variant: "@<percent>." in place of every ".", the name the
+  // image lookup probes for (btn_setup.png at 150 % is btn_setup@150.png).
+  static std::string VariantName(const std::string& name, int percent);
+
   // The product mark as an icon image of size x size pixels, with a margin fitted to the size.
   static SurfacePtr DrawLogo(int size);
 
  private:
+  // The picture at its catalogue size on `cr`, whatever transformation `cr` carries.
+  static bool Paint(cairo_t* cr, const ImageSpec& picture);
+
   enum class Page { Home, HomeChinese, Install, Finished };
   enum class ButtonStyle { Light, Filled, Outline, Hairline };
   enum class CheckStyle { OnBlue, OnPaper };

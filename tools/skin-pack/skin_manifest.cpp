@@ -1,5 +1,7 @@
 #include "skin_manifest.h"
 
+#include "skin_art.h"
+
 namespace skinpack {
 
 const std::vector<ManifestEntry>& SkinManifest::Entries() {
@@ -7,7 +9,7 @@ const std::vector<ManifestEntry>& SkinManifest::Entries() {
   using S = ManifestEntry::Source;
   // NOTE: the order and the methods are part of the skin's contract with the installer's reader;
   // keep them as they are when adding art.
-  static const std::vector<ManifestEntry> entries = {
+  static const std::vector<ManifestEntry> contract = {
       {"Lang/", M::Stored, S::Folder, ""},
       {"Lang/ChineseSimplified/", M::Stored, S::Folder, ""},
       {"Lang/ChineseSimplified/MainFrame.lng", M::Deflated, S::SkinFile, ""},
@@ -40,6 +42,19 @@ const std::vector<ManifestEntry>& SkinManifest::Entries() {
       {"msg.xml", M::Deflated, S::SkinFile, ""},
       {"checkbox.png", M::Deflated, S::Picture, "checkbox.png"},
   };
+  // NOTE: the variants follow the contract so that the readers of the contract entries keep
+  // finding them where they were; only the image lookup of a scaled window asks for them.
+  static const std::vector<ManifestEntry> entries = [] {
+    std::vector<ManifestEntry> all = contract;
+    for (int scale : SkinArt::VariantScales()) {
+      for (const ManifestEntry& entry : contract) {
+        if (entry.source != S::Picture) continue;
+        all.push_back({SkinArt::VariantName(entry.name, scale), entry.method, S::Picture,
+                       entry.picture, scale});
+      }
+    }
+    return all;
+  }();
   return entries;
 }
 

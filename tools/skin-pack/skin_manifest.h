@@ -16,10 +16,13 @@ struct ManifestEntry {
   ZipWriter::Method method;
   Source source;
   std::string picture;  // SkinArt picture name for Picture and Icon entries
+  int scale = 100;      // percent the picture is drawn at
 };
 
 class SkinManifest {
  public:
+  // The contract entries, then every picture again at each variant scale (SkinArt::VariantScales)
+  // under its variant name, scale by scale, in the contract's order and with the same method.
   static const std::vector<ManifestEntry>& Entries();
 };
 

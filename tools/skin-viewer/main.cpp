@@ -175,6 +175,13 @@ int Run(const ViewerOptions& options) {
   // Nobody can answer a message box on the headless screen (the builder shows one per element
   // it cannot create); those elements are listed on stderr instead.
   if (headless) ::setenv("LATTICE_MESSAGEBOX_ANSWER", "ok", 0);
+  // Headless, the virtual monitor takes the scale and the window follows it as the installer's
+  // would; on a real display the window alone is built at the scale asked for.
+  int windowScale = options.scale;
+  if (headless && options.scale > 0) {
+    ::setenv("LATTICE_HEADLESS_DPI", std::to_string((options.scale * 96 + 50) / 100).c_str(), 1);
+    windowScale = 0;
+  }
   if (!options.png.empty()) port::testing::Harness::PinCaret(port::user::CaretPin::kHidden);
 
   CPaintManagerUI::SetInstance(::GetModuleHandleW(NULL));
@@ -191,7 +198,7 @@ int Run(const ViewerOptions& options) {
 
   int code = 0;
   {
-    CSkinViewerWnd wnd(options.markup);
+    CSkinViewerWnd wnd(options.markup, windowScale);
     const bool built = wnd.Open();
     for (const std::wstring& tag : wnd.SkippedTags()) {
       std::fprintf(stderr, "skin-viewer: %ls: no control class for <%ls>; left out\n",

@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "ui/controls/control.h"
+#include "ui/core/dpi.h"
 
 namespace skin_viewer {
 
 using Lattice::CControlUI;
 
-CSkinViewerWnd::CSkinViewerWnd(std::wstring markup) : m_sMarkup(std::move(markup)) {}
+CSkinViewerWnd::CSkinViewerWnd(std::wstring markup, int scalePercent)
+    : m_sMarkup(std::move(markup)), m_nScale(scalePercent) {}
 
 CSkinViewerWnd::~CSkinViewerWnd() {
   if (m_hWnd != NULL && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
@@ -27,6 +29,12 @@ bool CSkinViewerWnd::Open() {
 
 void CSkinViewerWnd::OnCreate() {
   m_pm.Init(m_hWnd);
+  // As the installer's windows: the scale is set before the markup is read.
+  const UINT dpi =
+      m_nScale > 0
+          ? static_cast<UINT>((m_nScale * 96 + 50) / 100)
+          : Lattice::CDPI::GetDPIOfMonitor(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST));
+  m_pm.GetDPIObj()->SetScale(dpi);
   Lattice::CDialogBuilder builder;
   CControlUI* root = builder.Create(m_sMarkup.c_str(), NULL, this, &m_pm, NULL);
   if (root == nullptr) {

@@ -19,7 +19,8 @@ class CSkinViewerWnd : public Lattice::CWindowWnd,
                        public Lattice::INotifyUI,
                        public Lattice::IDialogBuilderCallback {
  public:
-  explicit CSkinViewerWnd(std::wstring markup);
+  // `scalePercent` 0: the window takes the scale of its monitor.
+  explicit CSkinViewerWnd(std::wstring markup, int scalePercent = 0);
   ~CSkinViewerWnd() override;
   CSkinViewerWnd(const CSkinViewerWnd&) = delete;
   CSkinViewerWnd& operator=(const CSkinViewerWnd&) = delete;
@@ -47,6 +48,7 @@ class CSkinViewerWnd : public Lattice::CWindowWnd,
   std::wstring m_sMarkup;
   std::wstring m_sError;
   std::vector<std::wstring> m_aSkipped;
+  int m_nScale = 0;
   bool m_bBuilt = false;
 };
 

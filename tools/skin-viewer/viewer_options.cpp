@@ -97,6 +97,11 @@ bool ParseViewerOptions(int argc, const char* const* argv, ViewerOptions* out, s
         *error = "--progress wants a number from 0 to 100, not \"" + std::string(value) + "\"";
         return false;
       }
+    } else if (arg == "--scale") {
+      if (!ParseInt(value, &out->scale) || out->scale < 50 || out->scale > 500) {
+        *error = "--scale wants a percentage from 50 to 500, not \"" + std::string(value) + "\"";
+        return false;
+      }
     } else if (arg == "--hover") {
       out->hover = WidenUtf8(value);
     } else {
@@ -135,6 +140,9 @@ const char* ViewerUsage() {
       "  --progress N            set progress bar pro_Percent to N (0-100), drawn as the\n"
       "                          installer draws it (fore image not stretched)\n"
       "  --hover NAME            put the pointer over control NAME before painting\n"
+      "  --scale PERCENT         build the window at this scale (50-500; default: the scale\n"
+      "                          of the monitor, as the installer does); headless, the\n"
+      "                          virtual monitor is given that scale\n"
       "  --help                  this text\n"
       "\n"
       "A PNG never shows a caret: its blink phase would make the pictures differ.\n"

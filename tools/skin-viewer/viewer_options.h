@@ -21,6 +21,7 @@ struct ViewerOptions {
   std::vector<std::pair<std::wstring, std::wstring>> texts;  // --set NAME=TEXT, in order
   int progress = -1;   // 0..100, or -1 for untouched
   std::wstring hover;  // control to put the pointer over
+  int scale = 0;       // percent; 0 follows the monitor the window is on
   bool help = false;
 };
 

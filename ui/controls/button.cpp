@@ -429,9 +429,10 @@ void CButtonUI::PaintBorderInColor(HDC hDC, DWORD dwColor) {
 void CButtonUI::PaintBorder(HDC hDC) {
   if ((m_uButtonState & UISTATE_PUSHED) != 0 && m_dwPushedBorderColor != 0) {
     PaintBorderInColor(hDC, m_dwPushedBorderColor);
-    return;
+  } else {
+    CLabelUI::PaintBorder(hDC);
   }
-  CLabelUI::PaintBorder(hDC);
+  if (m_sFocusedImage.IsEmpty()) PaintFocusRing(hDC);
 }
 
 }  // namespace Lattice

@@ -267,6 +267,9 @@ class CControlUI : public CUIAnimation {
   SIZE ScaleSize(SIZE sz) const;
   // Draws the per-side border lines in one colour; false when no side has a size.
   bool PaintBorderSides(HDC hDC, DWORD dwColor);
+  // The framework's focus ring around the control rectangle, for controls whose skin has no
+  // focused look: drawn only while the control has the focus and the window shows focus cues.
+  void PaintFocusRing(HDC hDC);
 
   IControlHostUI* m_pManager = nullptr;
   CControlUI* m_pParent = nullptr;

@@ -23,6 +23,9 @@ class IControlHostUI : public IRenderContextUI {
 
   virtual CControlUI* GetFocus() const = 0;
   virtual void SetFocus(CControlUI* pControl) = 0;
+  // Whether the focused control is marked: only once the window was used with the keyboard, so
+  // nothing changes for a mouse user.
+  virtual bool AreFocusCuesShown() const { return false; }
   virtual bool SetTimer(CControlUI* pControl, UINT nTimerID, UINT uElapse) = 0;
   virtual bool KillTimer(CControlUI* pControl, UINT nTimerID) = 0;
   virtual void KillTimer(CControlUI* pControl) = 0;

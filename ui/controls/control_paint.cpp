@@ -134,6 +134,21 @@ bool CControlUI::PaintBorderSides(HDC hDC, DWORD dwColor) {
   return true;
 }
 
+void CControlUI::PaintFocusRing(HDC hDC) {
+  if (!IsFocused() || m_pManager == nullptr || !m_pManager->AreFocusCuesShown()) return;
+  // A dark ring with a light one inside stays visible on the blue bands, the light paper and the
+  // white buttons alike.
+  constexpr DWORD kOuter = 0xFF0B1F44;
+  constexpr DWORD kInner = 0xFFFFFFFF;
+  const int width = std::max(1, ScaleValue(1));
+  RECT rc = m_rcItem;
+  CRenderEngine::DrawRect(hDC, rc, width, kOuter);
+  ::InflateRect(&rc, -width, -width);
+  if (rc.right - rc.left > 2 * width && rc.bottom - rc.top > 2 * width) {
+    CRenderEngine::DrawRect(hDC, rc, width, kInner);
+  }
+}
+
 void CControlUI::DoPostPaint(HDC, const RECT&) {}
 
 }  // namespace Lattice

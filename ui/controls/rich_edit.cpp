@@ -458,6 +458,7 @@ bool CRichEditUI::DoPaint(HDC hDC, const RECT& rcPaint, CControlUI* pStopControl
     const UINT style = m_uTipValueAlign | (IsMultiLine() ? 0 : DT_VCENTER);
     CRenderEngine::DrawText(hDC, m_pManager, rc, GetTipValue(), m_dwTipValueColor, m_iFont, style);
   }
+  if (m_sFocusedImage.IsEmpty()) PaintFocusRing(hDC);
   return true;
 }
 

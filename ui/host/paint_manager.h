@@ -45,6 +45,9 @@ class CPaintManagerUI : public IMarkupTargetUI {
   // The control that last lost the focus, while it can still take it (visible and enabled).
   CControlUI* GetLastFocus() const;
   void SetFocus(CControlUI* pControl) override;
+  // Focus cues come on with the first Tab, Alt shortcut or key for a focused control other than a
+  // text box in this window, and stay on.
+  bool AreFocusCuesShown() const override { return m_bFocusCues; }
   // Clears the focus now and moves it onto pControl at the next paint, after the pending layout.
   void SetFocusNeeded(CControlUI* pControl);
   bool SetTimer(CControlUI* pControl, UINT nTimerID, UINT uElapse) override;
@@ -395,6 +398,7 @@ class CPaintManagerUI : public IMarkupTargetUI {
   bool HandleMouseHover(WPARAM wParam, LPARAM lParam);
   void HandleMouseLeave();
   bool HandleShortcut(WPARAM wParam);
+  void ShowFocusCues();
   // The tab walk from pFrom (null: from the start); ppLastSeen gets the last tab stop it passed.
   CControlUI* FindTabStop(CControlUI* pFrom, bool bForward,
                           CControlUI** ppLastSeen = nullptr) const;
@@ -413,6 +417,7 @@ class CPaintManagerUI : public IMarkupTargetUI {
   bool m_bFirstLayout = true;
   bool m_bLockUpdate = false;
   bool m_bFocusNeeded = false;
+  bool m_bFocusCues = false;
   bool m_bIsPainting = false;
   bool m_bOffscreenPaint = true;
   RECT m_rcLayeredUpdate = {0, 0, 0, 0};

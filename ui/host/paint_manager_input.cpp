@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ui/controls/control.h"
+#include "ui/controls/rich_edit.h"
 #include "ui/host/paint_manager.h"
 
 namespace Lattice {
@@ -33,6 +34,13 @@ TEventUI MakeEvent(int type, CControlUI* pSender, POINT pt, WPARAM wParam, LPARA
   event.wKeyState = wKeyState;
   event.dwTimestamp = ::GetTickCount();
   return event;
+}
+
+// A rich edit that wants Tab keeps it, unless it is read-only: it could not insert the tab, and
+// keeping it would leave a keyboard user stuck on the box.
+bool KeepsTab(CControlUI* pControl) {
+  auto* pEdit = static_cast<CRichEditUI*>(pControl->GetInterface(L"RichEdit"));
+  return pEdit == nullptr || (pEdit->IsWantTab() && !pEdit->IsReadOnly());
 }
 
 CControlUI* CALLBACK FindControlFromPoint(CControlUI* pThis, LPVOID /*pData*/) { return pThis; }
@@ -174,12 +182,16 @@ bool CPaintManagerUI::PreMessageHandler(UINT uMsg, WPARAM wParam, LPARAM lParam,
   }
   switch (uMsg) {
     case WM_KEYDOWN: {
+      // A key for a focused control other than a text box (Space or Enter on a button) is
+      // keyboard use as much as Tab is.
+      if (m_pFocus != nullptr && m_pFocus->GetInterface(L"RichEdit") == nullptr) ShowFocusCues();
       if (wParam != VK_TAB) return false;
       if (m_pFocus != nullptr && m_pFocus->IsVisible() && m_pFocus->IsEnabled()) {
         const CDuiString cls = m_pFocus->GetClass();
-        // NOTE: a rich edit keeps Tab; every rich edit of this system wants it.
-        if (cls.Find(L"RichEditUI") >= 0 || cls.Find(L"WkeWebkitUI") >= 0) return false;
+        if (cls.Find(L"RichEditUI") >= 0 && KeepsTab(m_pFocus)) return false;
+        if (cls.Find(L"WkeWebkitUI") >= 0) return false;
       }
+      ShowFocusCues();
       SetNextTabControl(::GetKeyState(VK_SHIFT) >= 0);
       return true;
     }
@@ -205,9 +217,16 @@ bool CPaintManagerUI::HandleShortcut(WPARAM wParam) {
   CControlUI* result = m_pRoot->FindControl(FindControlFromShortcut, &info,
                                             UIFIND_ENABLED | UIFIND_ME_FIRST | UIFIND_TOP_FIRST);
   if (result == nullptr) return false;
+  ShowFocusCues();
   result->SetFocus();
   result->Activate();
   return true;
+}
+
+void CPaintManagerUI::ShowFocusCues() {
+  if (m_bFocusCues) return;
+  m_bFocusCues = true;
+  if (m_pFocus != nullptr) m_pFocus->Invalidate();
 }
 
 // Each group handler answers std::nullopt for a message outside its group; otherwise whether

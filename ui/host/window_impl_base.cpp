@@ -217,6 +217,16 @@ LRESULT WindowImplBase::OnSize(UINT, WPARAM, LPARAM, bool& bHandled) {
   return 0;
 }
 
+LRESULT WindowImplBase::OnDpiChanged(UINT, WPARAM wParam, LPARAM lParam, bool&) {
+  m_pm.SetDPI(LOWORD(wParam));
+  if (const auto* suggested = reinterpret_cast<const RECT*>(lParam)) {
+    ::SetWindowPos(m_hWnd, NULL, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return 0;
+}
+
 LRESULT WindowImplBase::SysCommandWithButtons(UINT uMsg, WPARAM wParam, LPARAM lParam,
                                               bool& bHandled, LPCTSTR pstrMaxButton,
                                               LPCTSTR pstrRestoreButton) {
@@ -288,6 +298,7 @@ bool WindowImplBase::DispatchWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lPar
     case WM_CREATE: lRes = OnCreate(uMsg, wParam, lParam, bHandled); break;
     case WM_DESTROY: lRes = OnDestroy(uMsg, wParam, lParam, bHandled); break;
     case WM_SIZE: lRes = OnSize(uMsg, wParam, lParam, bHandled); break;
+    case WM_DPICHANGED: lRes = OnDpiChanged(uMsg, wParam, lParam, bHandled); break;
     case WM_SETFOCUS: lRes = OnSetFocus(uMsg, wParam, lParam, bHandled); break;
     case WM_KILLFOCUS: lRes = OnKillFocus(uMsg, wParam, lParam, bHandled); break;
     case WM_CLOSE: lRes = OnClose(uMsg, wParam, lParam, bHandled); break;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace port::backend {
@@ -14,6 +15,10 @@ HeadlessBackend::HeadlessBackend() {
   primary.bounds = RECT{0, 0, 1920, 1080};
   primary.work = RECT{0, 0, 1920, 1040};
   primary.primary = true;
+  // LATTICE_HEADLESS_DPI plays the desktop's scale setting (96 = 100 %, 144 = 150 %, ...).
+  if (const char* dpi = std::getenv("LATTICE_HEADLESS_DPI"); dpi != nullptr && *dpi != '\0') {
+    if (const UINT value = AcceptableDpi(std::strtod(dpi, nullptr))) primary.dpi = value;
+  }
   screens_.push_back(primary);
 }
 

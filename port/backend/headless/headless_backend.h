@@ -1,5 +1,5 @@
 // The headless backend: a virtual screen in memory (1920x1080, a 40-pixel task bar at the bottom
-// by default). Every visible top-level window keeps a copy of its presented pixels; the screen
+// by default, at 96 DPI unless LATTICE_HEADLESS_DPI names another). Every visible top-level window keeps a copy of its presented pixels; the screen
 // image is their z-ordered composite, layered windows alpha-blended. Input comes from the test
 // harness (port/testing/harness.h), which may run on another thread.
 #pragma once

@@ -56,6 +56,26 @@ constexpr long kEventMask = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                             EnterWindowMask | LeaveWindowMask | KeyPressMask | KeyReleaseMask |
                             FocusChangeMask | StructureNotifyMask;
 
+// The desktop's scale as desktop toolkits read it: the Xft.dpi resource of the server's resource
+// database (set by the desktop's settings daemon or `xrdb`), else GDK_SCALE times 96, else 96.
+UINT DesktopDpi(Display* display) {
+  if (const char* resources = XResourceManagerString(display); resources != nullptr) {
+    const std::string text = resources;
+    size_t at = 0;
+    while (at < text.size()) {
+      const size_t end = std::min(text.find('\n', at), text.size());
+      const std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (line.compare(0, 8, "Xft.dpi:") != 0) continue;
+      if (const UINT dpi = AcceptableDpi(std::strtod(line.c_str() + 8, nullptr))) return dpi;
+    }
+  }
+  if (const char* scale = std::getenv("GDK_SCALE"); scale != nullptr && *scale != '\0') {
+    if (const UINT dpi = AcceptableDpi(96.0 * std::strtol(scale, nullptr, 10))) return dpi;
+  }
+  return 96;
+}
+
 }  // namespace
 
 std::unique_ptr<X11Backend> X11Backend::Open(const char* display_name) {
@@ -159,6 +179,7 @@ std::vector<Screen> X11Backend::Screens() {
   screen.primary = true;
   screen.bounds = {0, 0, DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
   screen.work = screen.bounds;
+  screen.dpi = DesktopDpi(display_);
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/download_address.h"
 #include "app/main_frame.h"
@@ -449,6 +450,202 @@ TEST_F(StartUpTest, FirstFrameDoesNotWaitForAStalledAddressService) {
   EXPECT_EQ(std::wstring(m_frame->Job().GetOnlineUrl()), FallbackOnlineUrl());
   ASSERT_TRUE(RunUntil([&] { return OfflineOpens() == 1; }, 5000));
   SimEnvironment::Sim().Reset();
+}
+
+// --- keyboard only ---
+
+// Keys go to the focused control through the loop's translate step, as the product's loop does.
+void PressKey(UINT vk, bool shift = false) {
+  if (shift) Harness::KeyDown(VK_SHIFT);
+  Harness::Key(vk, vk == VK_SPACE ? L' ' : (vk == VK_RETURN ? L'\r' : 0));
+  if (shift) Harness::KeyUp(VK_SHIFT);
+}
+
+std::wstring FocusName(CPaintManagerUI* pm) {
+  CControlUI* focus = pm->GetFocus();
+  return focus != nullptr ? std::wstring(focus->GetName().GetData()) : L"(none)";
+}
+
+// Right after start the focus sits on the first tab stop, so a keyboard user knows where Tab
+// leads; Tab and Shift+Tab then walk every action of the home page in both directions.
+TEST_F(MainFrameTest, TabWalksEveryHomeActionFromTheCloseButton) {
+  CPaintManagerUI* pm = m_frame->GetPaintManager();
+  EXPECT_EQ(FocusName(pm), L"btn_Close");
+  // The read-only folder box does not keep Tab for itself.
+  const wchar_t* const forward[] = {L"btn_Install", L"opt_User", L"btn_User", L"edit_Installdir",
+                                    L"btn_Alter", L"btn_Close"};
+  for (const wchar_t* name : forward) {
+    PressKey(VK_TAB);
+    ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+    EXPECT_EQ(FocusName(pm), name) << "Tab";
+  }
+  for (const wchar_t* name : {L"btn_Alter", L"edit_Installdir", L"btn_User"}) {
+    PressKey(VK_TAB, true);
+    ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+    EXPECT_EQ(FocusName(pm), name) << "Shift+Tab";
+  }
+}
+
+// Space on the licence option clears it like a click does; Space again accepts it.
+TEST_F(MainFrameTest, SpaceTogglesTheLicenceOption) {
+  auto* option = static_cast<Lattice::COptionUI*>(Control(L"opt_User"));
+  for (int tab = 0; tab < 2; ++tab) PressKey(VK_TAB);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_EQ(FocusName(m_frame->GetPaintManager()), L"opt_User");
+  PressKey(VK_SPACE);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_FALSE(option->IsSelected());
+  EXPECT_FALSE(Control(L"btn_Install")->IsEnabled());
+  PressKey(VK_SPACE);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  EXPECT_TRUE(option->IsSelected());
+  EXPECT_TRUE(Control(L"btn_Install")->IsEnabled());
+}
+
+// The whole install without the mouse: Tab to "Install Now", Space, wait, Tab to "Run now", Enter.
+TEST_F(MainFrameTest, KeyboardOnlyInstallRunsTheProduct) {
+  PressKey(VK_TAB);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_EQ(FocusName(m_frame->GetPaintManager()), L"btn_Install");
+  PressKey(VK_SPACE);
+  ASSERT_TRUE(RunUntil([&] { return Visible(L"page_finished"); }));
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  PressKey(VK_TAB);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_EQ(FocusName(m_frame->GetPaintManager()), L"btn_Run");
+  PressKey(VK_RETURN);
+  ASSERT_TRUE(RunUntil([&] { return !::IsWindow(m_hWnd); }, 5000));
+  bool launched = false;
+  for (const auto& entry : Harness::Journal()) {
+    launched = launched || (entry.size() >= 2 && entry[0] == L"ShellExecute" && entry[1] == L"runas");
+  }
+  EXPECT_TRUE(launched);
+}
+
+// The framework's focus ring marks the focused button once the keyboard was used, and only then:
+// a mouse user sees the pages unchanged.
+TEST_F(MainFrameTest, FocusRingAppearsWithTheFirstTab) {
+  CControlUI* close = Control(L"btn_Close");
+  CControlUI* install = Control(L"btn_Install");
+  auto pixel = [&](CControlUI* c) {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    EXPECT_TRUE(Harness::WindowPixels(m_hWnd, &pixels, &width, &height));
+    const RECT rc = c->GetPos();
+    return pixels[static_cast<size_t>((rc.top + rc.bottom) / 2) * width + rc.left] & 0xFFFFFFu;
+  };
+  constexpr uint32_t kRing = 0x0B1F44;
+  ASSERT_TRUE(close->IsFocused());
+  EXPECT_NE(pixel(close), kRing);
+  EXPECT_NE(pixel(install), kRing);
+  PressKey(VK_TAB);
+  ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+  ASSERT_TRUE(install->IsFocused());
+  EXPECT_EQ(pixel(install), kRing);
+  EXPECT_NE(pixel(close), kRing);
+}
+
+// Answers the confirmation window with keys, from inside its modal loop.
+class KeyboardConfirmTest : public MainFrameTest {
+ protected:
+  void AnswerWithKeys(std::vector<UINT> keys) {
+    s_keys = std::move(keys);
+    s_answered = false;
+    ::SetTimer(m_hWnd, kAnswerTimer, 20, &KeyboardConfirmTest::KeysTimer);
+  }
+  static void CALLBACK KeysTimer(HWND hWnd, UINT, UINT_PTR id, DWORD) {
+    HWND hMsg = ::FindWindowW(L"MsgWnd", NULL);
+    if (hMsg == NULL || !::IsWindowVisible(hMsg)) return;
+    // A person starts typing once the question is up, its focus on its first tab stop.
+    auto* pMsg = dynamic_cast<CMsgWnd*>(
+        reinterpret_cast<Lattice::CWindowWnd*>(::GetWindowLongPtrW(hMsg, GWLP_USERDATA)));
+    if (pMsg == nullptr || pMsg->GetPaintManager()->GetFocus() == nullptr) return;
+    ::KillTimer(hWnd, id);
+    for (UINT key : s_keys) PressKey(key);
+    s_answered = true;
+  }
+  // Space on the close button (where the focus starts) asks the question.
+  void AskWithTheKeyboard() {
+    ASSERT_TRUE(WaitForReport("INSTALL_START"));
+    ASSERT_EQ(FocusName(m_frame->GetPaintManager()), L"btn_Close");
+    PressKey(VK_SPACE);
+    ASSERT_TRUE(RunUntil([&] { return s_answered && ::FindWindowW(L"MsgWnd", NULL) == NULL; }, 15000));
+    ASSERT_TRUE(Harness::RunUntilIdle(10000, Translate));
+  }
+  static inline std::vector<UINT> s_keys;
+};
+
+TEST_F(KeyboardConfirmTest, EscapeAnswersNo) {
+  AnswerWithKeys({VK_ESCAPE});
+  ASSERT_NO_FATAL_FAILURE(AskWithTheKeyboard());
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_FALSE(Reported("INSTALL_USERABORT"));
+  EXPECT_TRUE(::IsWindowVisible(m_hWnd));
+}
+
+// The question's tab stops: its close button, "YES", "NO".
+TEST_F(KeyboardConfirmTest, TabToYesAndEnterQuits) {
+  AnswerWithKeys({VK_TAB, VK_RETURN});
+  ASSERT_NO_FATAL_FAILURE(AskWithTheKeyboard());
+  MSG msg;
+  EXPECT_TRUE(::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_TRUE(Reported("INSTALL_USERABORT"));
+}
+
+TEST_F(KeyboardConfirmTest, TabTwiceToNoAndSpaceStays) {
+  AnswerWithKeys({VK_TAB, VK_TAB, VK_SPACE});
+  ASSERT_NO_FATAL_FAILURE(AskWithTheKeyboard());
+  MSG msg;
+  EXPECT_FALSE(::PeekMessageW(&msg, NULL, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_FALSE(Reported("INSTALL_USERABORT"));
+}
+
+// --- scale ---
+
+// The window starts at the scale of its monitor and keeps its logical size when the system moves
+// it to a monitor of another scale (WM_DPICHANGED with the suggested rectangle).
+class ScaledMainFrameTest : public MainFrameTest {
+ protected:
+  void SetUp() override {
+    Harness::SetScreens({Screen(144)});
+    MainFrameTest::SetUp();
+  }
+  void TearDown() override {
+    MainFrameTest::TearDown();
+    Harness::SetScreens({Screen(96)});
+  }
+  static port::backend::Screen Screen(UINT dpi) {
+    return {{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true, dpi};
+  }
+  SIZE WindowSize() {
+    RECT rc = {};
+    ::GetWindowRect(m_hWnd, &rc);
+    return {rc.right - rc.left, rc.bottom - rc.top};
+  }
+  LONG InstallWidth() {
+    const RECT rc = Control(L"btn_Install")->GetPos();
+    return rc.right - rc.left;
+  }
+};
+
+TEST_F(ScaledMainFrameTest, StartsAtTheMonitorScaleAndFollowsDpiChanges) {
+  EXPECT_EQ(WindowSize().cx, 900);
+  EXPECT_EQ(WindowSize().cy, 600);
+  EXPECT_EQ(InstallWidth(), 240);
+  const struct {
+    UINT dpi;
+    LONG width, height, button;
+  } moves[] = {{192, 1200, 800, 320}, {120, 750, 500, 200}, {96, 600, 400, 160}};
+  for (const auto& move : moves) {
+    RECT suggested = {100, 50, 100 + move.width, 50 + move.height};
+    ::SendMessageW(m_hWnd, WM_DPICHANGED, MAKEWPARAM(move.dpi, move.dpi),
+                   reinterpret_cast<LPARAM>(&suggested));
+    ASSERT_TRUE(Harness::RunUntilIdle(5000, Translate));
+    EXPECT_EQ(WindowSize().cx, move.width) << move.dpi;
+    EXPECT_EQ(WindowSize().cy, move.height) << move.dpi;
+    EXPECT_EQ(InstallWidth(), move.button) << move.dpi;
+  }
 }
 
 }  // namespace

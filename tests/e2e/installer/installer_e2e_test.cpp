@@ -129,6 +129,33 @@ TEST_F(InstallerE2E, InstallsThenRunNowStartsTheProductAndExits) {
   EXPECT_TRUE(ran()) << s.Output();
 }
 
+// Without the mouse: the focus starts on the close button, so Space asks the question and Escape
+// answers "NO"; then Tab to "Install Now", Space, wait, Tab to "Run now", Enter.
+TEST_F(InstallerE2E, KeyboardOnlyInstallRunsTheProduct) {
+  Begin(WithSim({"--set", kVisibleRate}));
+  const auto key = [&](const char* name) { return s.Xdo({"key", "--clearmodifiers", name}); };
+  ASSERT_TRUE(s.Xdo({"mousemove", "0", "0"}));  // nothing of the window under the pointer
+  ASSERT_TRUE(key("space"));
+  ExpectPage(Page::kConfirm, "02-confirm");
+  ASSERT_TRUE(key("Escape"));
+  ExpectPage(Page::kHome, "03-after-escape");
+  EXPECT_TRUE(s.Running());
+
+  ASSERT_TRUE(key("Tab"));
+  ASSERT_TRUE(key("space"));
+  ExpectPage(Page::kInstalling, "04-installing");
+  ExpectPage(Page::kFinished, "05-finished", 30000);
+  ASSERT_TRUE(key("Tab"));
+  ASSERT_TRUE(key("Return"));
+  EXPECT_EQ(0, s.WaitExit());
+  const auto runs = JournalOf(L"ShellExecute");
+  ASSERT_EQ(1u, runs.size());
+  EXPECT_EQ(L"runas", runs[0][0]);
+  const Strings reports = s.ReportTypes();
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "INSTALL_USERABORT"), 0);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "INSTALL"), 1);
+}
+
 TEST_F(InstallerE2E, FailingPackageShowsFailedPageAndReinstallFinishes) {
   Begin(WithPackage("exit-first=3"));
   ASSERT_TRUE(s.Click(kInstallX, kInstallY));

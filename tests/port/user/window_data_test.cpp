@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "port/backend/headless/headless_backend.h"
 #include "port/backend/journal.h"
 #include "port/testing/harness.h"
 #include "recorder.h"
@@ -219,6 +220,48 @@ TEST(WmMonitors, WorkAreaAndASecondScreen) {
   DestroyWindow(big);
   Harness::RunUntilIdle();
   Harness::SetScreens({primary});
+}
+
+// Each monitor answers its own DPI through shcore's GetDpiForMonitor and GetDpiForWindow; the
+// headless screen takes its scale from LATTICE_HEADLESS_DPI, within 48-480 DPI.
+TEST(WmMonitors, EachMonitorAnswersItsDpi) {
+  ASSERT_NE(Harness::Backend(), nullptr);
+  HMODULE shcore = LoadLibraryW(L"shcore.dll");
+  using GetDpi = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+  auto get_dpi = reinterpret_cast<GetDpi>(
+      reinterpret_cast<void (*)()>(GetProcAddress(shcore, "GetDpiForMonitor")));
+  ASSERT_NE(get_dpi, nullptr);
+  port::backend::Screen primary{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true, 96};
+  port::backend::Screen right{{1920, 0, 3200, 1024}, {1920, 0, 3200, 1000}, false, 192};
+  Harness::SetScreens({primary, right});
+  const struct {
+    POINT at;
+    UINT dpi;
+  } cases[] = {{{10, 10}, 96}, {{2000, 10}, 192}};
+  for (const auto& c : cases) {
+    UINT x = 0, y = 0;
+    EXPECT_EQ(get_dpi(MonitorFromPoint(c.at, MONITOR_DEFAULTTONEAREST), 0, &x, &y), S_OK);
+    EXPECT_EQ(x, c.dpi);
+    EXPECT_EQ(y, c.dpi);
+    HWND h = CreateWindowExW(0, TOOLTIPS_CLASSW, L"", WS_POPUP, c.at.x, c.at.y, 100, 100, nullptr,
+                             nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetDpiForWindow(h), c.dpi);
+    DestroyWindow(h);
+  }
+  EXPECT_EQ(GetDpiForSystem(), 96u);
+  Harness::SetScreens({primary});
+  FreeLibrary(shcore);
+
+  const struct {
+    const char* setting;
+    UINT dpi;
+  } settings[] = {{"144", 144}, {"120.4", 120}, {"40", 96}, {"600", 96}, {"large", 96}, {"", 96}};
+  for (const auto& c : settings) {
+    setenv("LATTICE_HEADLESS_DPI", c.setting, 1);
+    port::backend::HeadlessBackend backend;
+    EXPECT_EQ(backend.Screens().front().dpi, c.dpi) << '"' << c.setting << '"';
+  }
+  unsetenv("LATTICE_HEADLESS_DPI");
 }
 
 TEST(WmTooltip, KeepsToolsAndSettings) {

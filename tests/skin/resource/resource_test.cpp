@@ -52,15 +52,19 @@ TEST(SkinResource, FrameworkReaderFindsWhatTheWindowsAskFor) {
   ASSERT_NE(zip.data, nullptr);
   auto archive = Lattice::CZipArchive::Open(zip.data, zip.size, "");
   ASSERT_NE(archive, nullptr);
-  EXPECT_EQ(archive->GetEntryCount(), 31);
+  // The 31 contract entries and the 18 pictures again at 125, 150 and 200 %.
+  EXPECT_EQ(archive->GetEntryCount(), 31 + 3 * 18);
 
-  // Names as the lookups produce them: backslashes already turned into slashes, any letter case.
+  // Names as the lookups produce them: backslashes already turned into slashes, any letter case;
+  // a scaled window's probe asks for the variant names.
   const char* names[] = {"MainFrame.xml",
                          "msgwnd.xml",
                          "Lang/English/MainFrame.lng",
                          "Lang/ChineseSimplified/StringTable.lng",
                          "btn_setup.png",
-                         "PNG_QUESTION.PNG"};
+                         "PNG_QUESTION.PNG",
+                         "btn_setup@150.png",
+                         "page_home_chs@200.png"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     size_t size = 0;

@@ -28,6 +28,7 @@ class ViewerTest : public ::testing::Test {
   // Renders `args` into a PNG in the scratch folder and loads it.
   void Render(std::vector<std::string> args, Image* image, const std::string& name = "shot") {
     const fs::path png = scratch_ / (name + ".png");
+    fs::create_directories(png.parent_path());  // the scaled views live in dpi/
     args.push_back("--png");
     args.push_back(png.string());
     const RunResult run = RunViewer(args, scratch_);
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Views, ScreenshotTest, ::testing::ValuesIn(LoadViews())
                          [](const ::testing::TestParamInfo<View>& info) {
                            std::string name = info.param.name;
                            for (char& c : name) {
-                             if (c == '-') c = '_';
+                             if (c == '-' || c == '/') c = '_';
                            }
                            return name;
                          });
@@ -66,8 +67,12 @@ TEST(ScreenshotSet, ViewsAndFilesAgree) {
   for (const View& view : LoadViews()) views.insert(view.name + ".png");
   ASSERT_FALSE(views.empty()) << SKIN_VIEWS_FILE;
   std::set<std::string> files;
-  for (const auto& entry : fs::directory_iterator(GoldenPath("x").parent_path())) {
-    if (entry.path().extension() == ".png") files.insert(entry.path().filename().string());
+  const fs::path root = GoldenPath("x").parent_path();
+  for (const fs::path& folder : {root, root / "dpi"}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() == ".png")
+        files.insert(entry.path().lexically_relative(root).generic_string());
+    }
   }
   EXPECT_EQ(views, files);
 }

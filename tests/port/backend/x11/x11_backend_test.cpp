@@ -538,3 +538,37 @@ TEST_F(X11BackendTest, ScreenWorkAreaAndPointer) {
 }
 
 }  // namespace
+
+// The screen's DPI as desktop toolkits read it: the Xft.dpi resource when the server's resource
+// database has one, else GDK_SCALE times 96, else 96. Read when the display is opened.
+TEST_F(X11BackendTest, ScreenDpiFollowsXftDpiThenGdkScale) {
+  const struct {
+    const char* resources;  // RESOURCE_MANAGER of the root window; null: none
+    const char* gdkScale;   // null: unset
+    UINT dpi;
+  } cases[] = {
+      {nullptr, nullptr, 96},
+      {"Xft.antialias:\t1\nXft.dpi:\t144\n", nullptr, 144},
+      {"Xft.dpi:\t120.0\n", "2", 120},
+      {nullptr, "2", 192},
+      {"Xft.dpi:\t9000\n", nullptr, 96},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.resources != nullptr ? c.resources : "(no resources)");
+    if (c.resources != nullptr) {
+      ASSERT_TRUE(Run(std::string("xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER '") +
+                      c.resources + "'"));
+    } else {
+      ASSERT_TRUE(Run("xprop -root -remove RESOURCE_MANAGER"));
+    }
+    if (c.gdkScale != nullptr) {
+      setenv("GDK_SCALE", c.gdkScale, 1);
+    } else {
+      unsetenv("GDK_SCALE");
+    }
+    auto backend = X11Backend::Open(server_.display().c_str());
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->Screens().front().dpi, c.dpi);
+  }
+  unsetenv("GDK_SCALE");
+}
