@@ -12,19 +12,28 @@
 //   noise=N     write N bytes to standard output first
 //   hang        never end after installing (until terminated)
 //   no-key      do not create the registry key
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "port/win32.h"
 
 namespace {
+
+// Switches compare without case, in ASCII, as Inno-style setups read them.
+bool SameSwitch(const char* a, const char* b, size_t n = std::string::npos) {
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    if (ca != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (ca == 0) return true;
+  }
+  return true;
+}
 
 struct Behaviour {
   int exitCode = 0;
@@ -122,8 +131,9 @@ int Setup(const std::wstring& dir, const std::string& switches, const Behaviour&
     RegCloseKey(key);
   }
   if (b.hang) {
-    // An installer that never finishes: it waits to be terminated.
-    for (;;) pause();
+    // An installer that never finishes: it waits, on a promise nobody keeps, to be terminated.
+    std::promise<void> never;
+    never.get_future().wait();
   }
   return first && b.firstExitCode != 0 ? b.firstExitCode : b.exitCode;
 }
@@ -139,10 +149,10 @@ int main(int argc, char** argv) {
     const char* a = argv[i];
     if (!switches.empty()) switches += ' ';
     switches += a;
-    if (strcasecmp(a, "/VERYSILENT") == 0) verySilent = true;
-    else if (strcasecmp(a, "/SP-") == 0) noStartPrompt = true;
-    else if (strcasecmp(a, "/NORESTART") == 0) noRestart = true;
-    else if (strncasecmp(a, "/DIR=", 5) == 0) haveDir = true, dir = Widen(a + 5);
+    if (SameSwitch(a, "/VERYSILENT")) verySilent = true;
+    else if (SameSwitch(a, "/SP-")) noStartPrompt = true;
+    else if (SameSwitch(a, "/NORESTART")) noRestart = true;
+    else if (SameSwitch(a, "/DIR=", 5)) haveDir = true, dir = Widen(a + 5);
     else {
       std::fprintf(stderr, "sample-product: unknown switch %s\n", a);
       return 2;
