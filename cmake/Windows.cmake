@@ -4,7 +4,7 @@
 # The system DLLs the program and the tests call. Items start with -l: they are not targets.
 add_library(win32_sdk INTERFACE)
 target_link_libraries(win32_sdk INTERFACE
-  -lgdiplus -lgdi32 -luser32 -lcomctl32 -lshell32 -lole32 -loleaut32 -luuid -limagehlp -limm32
+  -lgdiplus -lmsimg32 -lgdi32 -luser32 -lcomctl32 -lshell32 -lole32 -loleaut32 -luuid -limagehlp -limm32
   -ladvapi32 -lkernel32)
 # The API as of Windows 7 (IsWindowsVersionOrGreater, per-monitor DPI looked up at run time).
 target_compile_definitions(win32_sdk INTERFACE _WIN32_WINNT=0x0601 WINVER=0x0601 UNICODE _UNICODE)
