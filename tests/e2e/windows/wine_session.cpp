@@ -35,6 +35,14 @@ std::string WindowsPath(const std::string& unixPath) {
   return out;
 }
 
+// "127.0.0.1:port" as "localhost:port", still the loopback address. libcurl's Schannel back end
+// matches the server's certificate by DNS name only (Wine's CertGetNameString gives no IP
+// entries), and vendor-sim's certificate names "localhost" as well as 127.0.0.1.
+std::string ByName(const std::string& host) {
+  const std::string ip = "127.0.0.1:";
+  return host.rfind(ip, 0) == 0 ? "localhost:" + host.substr(ip.size()) : host;
+}
+
 // A child with PDEATHSIG, its output appended to `log`.
 pid_t SpawnLogged(const std::vector<std::string>& argv, const testsupport::EnvMap& env, const std::string& log) {
   const pid_t parent = getpid();
@@ -109,12 +117,20 @@ std::string WineSession::Start(const std::string& testName, WineOptions options)
   simArgs.insert(simArgs.end(), m_options.simArgs.begin(), m_options.simArgs.end());
   m_sim = std::make_unique<testsupport::VendorSimProcess>(simArgs);
   if (!m_sim->Ready()) return "vendor-sim did not start";
+  // The address reply names the package by the same name (see Launch).
+  const std::string host = ByName(m_sim->Var("VEXLA_DOWNLOAD_HOST"));
+  if (!m_sim->Set("address-reply", "{\"state\":0,\"data\":{\"onlineUrl\":\"https://" + host +
+                                       "/down/down?path=VEXLA_Online.exe\",\"offlineUrl\":\"https://" + host +
+                                       "/down/down?path=VEXLA_Offline.exe\"}}")) {
+    return "vendor-sim did not take the address reply";
+  }
   return std::string();
 }
 
 pid_t WineSession::Launch() {
   testsupport::EnvMap env = m_sim->InstallerEnv();
   for (const auto& [k, v] : WineEnv()) env[k] = v;
+  for (const char* https : {"VEXLA_ADDRESS_HOST", "VEXLA_DOWNLOAD_HOST", "VEXLA_WEB_HOST"}) env[https] = ByName(env[https]);
   // The program reads the file with the C library, which takes Windows paths.
   env["VEXLA_CA_FILE"] = WindowsPath(env["VEXLA_CA_FILE"]);
   env["LANG"] = m_options.locale;
