@@ -138,6 +138,40 @@ int Setup(const std::wstring& dir, const std::string& switches, const Behaviour&
   return first && b.firstExitCode != 0 ? b.firstExitCode : b.exitCode;
 }
 
+// The switches after the program's name. Inno-style setups split their command line
+// themselves: blanks separate, double quotes group and go, backslashes are literal. The
+// platform layer hands a program its arguments split that way; Windows hands over the whole
+// line, which the C runtime's argv would split by other rules (\" is a quote there, so
+// /DIR="C:\dir\" would swallow what follows).
+std::vector<std::string> Switches(int argc, char** argv) {
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  const std::string line = Narrow(GetCommandLineW());
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, inWord = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  if (!words.empty()) words.erase(words.begin());
+  return words;
+#else
+  return std::vector<std::string>(argv + 1, argv + argc);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,8 +179,9 @@ int main(int argc, char** argv) {
   std::wstring dir;
   bool haveDir = false;
   std::string switches;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
+  const std::vector<std::string> args = Switches(argc, argv);
+  for (const std::string& arg : args) {
+    const char* a = arg.c_str();
     if (!switches.empty()) switches += ' ';
     switches += a;
     if (SameSwitch(a, "/VERYSILENT")) verySilent = true;
@@ -158,7 +193,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (argc == 1) {
+  if (args.empty()) {
     std::printf("Vexla for iOS (sample product) is running\n");
     return 0;
   }
