@@ -111,7 +111,7 @@ std::string WineSession::Start(const std::string& testName, WineOptions options)
   for (const char* folder : {"mervox", "Program Files/mervox", "Program Files (x86)/mervox"}) {
     std::filesystem::remove_all(DriveC(folder), ec);
   }
-  testsupport::Run({"wine", "reg", "delete", "HKLM\\Software\\mervox", "/f"}, WineEnv(), 60000);
+  testsupport::Run({"/usr/bin/wine", "reg", "delete", "HKLM\\Software\\mervox", "/f"}, WineEnv(), 60000);
 
   std::vector<std::string> simArgs = {"--package", WindowsBinary("tools/sample-product/sample-product.exe")};
   simArgs.insert(simArgs.end(), m_options.simArgs.begin(), m_options.simArgs.end());
@@ -136,7 +136,7 @@ pid_t WineSession::Launch() {
   env["LANG"] = m_options.locale;
   env["LC_ALL"] = m_options.locale;
   env["VEXLA_SAMPLE_BEHAVIOUR"] = m_options.sampleBehaviour;
-  const pid_t pid = SpawnLogged({"wine", WindowsBinary("app/vexla-setup.exe")}, env, m_dir + "/app.out");
+  const pid_t pid = SpawnLogged({"/usr/bin/wine", WindowsBinary("app/vexla-setup.exe")}, env, m_dir + "/app.out");
   if (pid > 0) m_apps.push_back(pid);
   return pid;
 }
@@ -198,7 +198,7 @@ std::string WineSession::DriveC(const std::string& relative) const {
 }
 
 std::string WineSession::RegistryPath() const {
-  const auto r = testsupport::Run({"wine", "reg", "query", "HKLM\\Software\\mervox\\Vexla for iOS", "/v", "Path"},
+  const auto r = testsupport::Run({"/usr/bin/wine", "reg", "query", "HKLM\\Software\\mervox\\Vexla for iOS", "/v", "Path"},
                                   WineEnv(), 60000);
   return r.exitCode == 0 ? r.out : std::string();
 }
