@@ -9,6 +9,11 @@
 #endif
 #include <windows.h>
 #include <windowsx.h>
+// windowsx.h's message crackers are function-like macros over common words; the framework uses
+// GET_X_LPARAM and GET_Y_LPARAM only, and names a member SelectFont.
+#undef SelectFont
+#include <objidl.h>
+#include <versionhelpers.h>
 #include <shlobj.h>
 #include <shellapi.h>
 #include <commctrl.h>

@@ -11,6 +11,7 @@
 #pragma once
 
 #ifdef _WIN32
+#include "port/win32.h"
 #include <gdiplus.h>
 #else
 

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 bool LoadPng(const fs::path& path, Image* image) {
   int channels = 0;
   std::unique_ptr<unsigned char, void (*)(void*)> pixels(
-      stbi_load(path.c_str(), &image->width, &image->height, &channels, 4), &stbi_image_free);
+      stbi_load(path.string().c_str(), &image->width, &image->height, &channels, 4), &stbi_image_free);
   if (!pixels) return false;
   image->rgba.assign(pixels.get(),
                      pixels.get() + static_cast<size_t>(image->width) * image->height * 4);
@@ -33,7 +33,7 @@ bool LoadPng(const fs::path& path, Image* image) {
 
 bool SavePng(const fs::path& path, const Image& image) {
   if (image.width <= 0 || image.height <= 0) return false;
-  return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
+  return stbi_write_png(path.string().c_str(), image.width, image.height, 4, image.rgba.data(),
                         image.width * 4) != 0;
 }
 

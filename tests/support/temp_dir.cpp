@@ -1,9 +1,10 @@
 #include "tests/support/temp_dir.h"
 
-#include <stdlib.h>
-
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <vector>
 
 namespace testsupport {
@@ -12,10 +13,25 @@ namespace {
 
 std::filesystem::path MakeUnique(const std::string& tag) {
   std::error_code ec;
-  const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-  std::string pattern = (ec ? std::filesystem::path("/tmp") : base) / ("lattice-" + tag + "-XXXXXX");
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  return pattern;
+  std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  // create_directory tells a new folder from an existing one, which makes the name ours alone
+  // (as mkdtemp does, but on every platform).
+  static std::mutex lock;
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::uint64_t suffix;
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      suffix = random();
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(suffix));
+    std::filesystem::path candidate = base / ("lattice-" + tag + "-" + text);
+    if (std::filesystem::create_directory(candidate, ec)) return candidate;
+    if (ec) return {};
+  }
+  return {};
 }
 
 }  // namespace

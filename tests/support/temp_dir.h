@@ -1,4 +1,4 @@
-// Temporary folders for tests and benches. Every one is made by mkdtemp under the system's
+// Temporary folders for tests and benches. Every one is made with a random name under the system's
 // temporary directory, so parallel test processes never share one.
 #pragma once
 

@@ -12,19 +12,28 @@
 //   noise=N     write N bytes to standard output first
 //   hang        never end after installing (until terminated)
 //   no-key      do not create the registry key
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <string>
 #include <vector>
 
 #include "port/win32.h"
 
 namespace {
+
+// Switches compare without case, in ASCII, as Inno-style setups read them.
+bool SameSwitch(const char* a, const char* b, size_t n = std::string::npos) {
+  for (size_t i = 0; i < n; ++i) {
+    const int ca = std::tolower(static_cast<unsigned char>(a[i]));
+    if (ca != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    if (ca == 0) return true;
+  }
+  return true;
+}
 
 struct Behaviour {
   int exitCode = 0;
@@ -122,10 +131,45 @@ int Setup(const std::wstring& dir, const std::string& switches, const Behaviour&
     RegCloseKey(key);
   }
   if (b.hang) {
-    // An installer that never finishes: it waits to be terminated.
-    for (;;) pause();
+    // An installer that never finishes: it waits, on a promise nobody keeps, to be terminated.
+    std::promise<void> never;
+    never.get_future().wait();
   }
   return first && b.firstExitCode != 0 ? b.firstExitCode : b.exitCode;
+}
+
+// The switches after the program's name. Inno-style setups split their command line
+// themselves: blanks separate, double quotes group and go, backslashes are literal. The
+// platform layer hands a program its arguments split that way; Windows hands over the whole
+// line, which the C runtime's argv would split by other rules (\" is a quote there, so
+// /DIR="C:\dir\" would swallow what follows).
+std::vector<std::string> Switches(int argc, char** argv) {
+#ifdef _WIN32
+  (void)argc;
+  (void)argv;
+  const std::string line = Narrow(GetCommandLineW());
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, inWord = false;
+  for (const char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(word);
+  if (!words.empty()) words.erase(words.begin());
+  return words;
+#else
+  return std::vector<std::string>(argv + 1, argv + argc);
+#endif
 }
 
 }  // namespace
@@ -135,20 +179,21 @@ int main(int argc, char** argv) {
   std::wstring dir;
   bool haveDir = false;
   std::string switches;
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
+  const std::vector<std::string> args = Switches(argc, argv);
+  for (const std::string& arg : args) {
+    const char* a = arg.c_str();
     if (!switches.empty()) switches += ' ';
     switches += a;
-    if (strcasecmp(a, "/VERYSILENT") == 0) verySilent = true;
-    else if (strcasecmp(a, "/SP-") == 0) noStartPrompt = true;
-    else if (strcasecmp(a, "/NORESTART") == 0) noRestart = true;
-    else if (strncasecmp(a, "/DIR=", 5) == 0) haveDir = true, dir = Widen(a + 5);
+    if (SameSwitch(a, "/VERYSILENT")) verySilent = true;
+    else if (SameSwitch(a, "/SP-")) noStartPrompt = true;
+    else if (SameSwitch(a, "/NORESTART")) noRestart = true;
+    else if (SameSwitch(a, "/DIR=", 5)) haveDir = true, dir = Widen(a + 5);
     else {
       std::fprintf(stderr, "sample-product: unknown switch %s\n", a);
       return 2;
     }
   }
-  if (argc == 1) {
+  if (args.empty()) {
     std::printf("Vexla for iOS (sample product) is running\n");
     return 0;
   }

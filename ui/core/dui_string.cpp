@@ -321,7 +321,9 @@ int CDuiString::InnerFormat(LPCTSTR pstrFormat, va_list argList) {
     Empty();
     return 0;
   }
-  // vswprintf reports only failure when the buffer is short, so the needed size is found by
+  // When the buffer is short, glibc's vswprintf reports only failure while the Windows runtime's
+  // returns the length it needed (as snprintf does); either way the output fits only when the
+  // result is below the buffer's size. The needed size is taken when known, else found by
   // doubling; a format that fails for another reason (a narrow argument that does not convert)
   // stops at the cap of 4M characters.
   constexpr size_t kCap = size_t(1) << 22;
@@ -331,7 +333,7 @@ int CDuiString::InnerFormat(LPCTSTR pstrFormat, va_list argList) {
     va_copy(args, argList);
     const int n = vswprintf(buf.data(), buf.size(), pstrFormat, args);
     va_end(args);
-    if (n >= 0) {
+    if (n >= 0 && static_cast<size_t>(n) < buf.size()) {
       Assign(buf.data(), n);
       return n;
     }
@@ -339,7 +341,7 @@ int CDuiString::InnerFormat(LPCTSTR pstrFormat, va_list argList) {
       Empty();
       return -1;
     }
-    buf.resize(buf.size() * 2);
+    buf.resize(n >= 0 ? static_cast<size_t>(n) + 1 : buf.size() * 2);
   }
 }
 
@@ -351,7 +353,8 @@ int CDuiString::SmallFormat(LPCTSTR pstrFormat, ...) {
   va_copy(copy, argList);
   const int iRet = pstrFormat ? vswprintf(szBuffer, 64, pstrFormat, argList) : 0;
   va_end(argList);
-  if (iRet >= 0) {
+  // Fits only below the buffer's size: see InnerFormat for the two runtimes' short-buffer results.
+  if (iRet >= 0 && iRet < 64) {
     va_end(copy);
     Assign(pstrFormat ? szBuffer : L"", iRet);
     return iRet;

@@ -71,6 +71,16 @@ int FontId(LPCTSTR key) {
   return key != nullptr ? static_cast<int>(std::wcstol(key, nullptr, 10)) : -1;
 }
 
+// A tree search callback: it has the platform's callback convention, which a lambda lacks on
+// 32-bit Windows.
+CControlUI* CALLBACK RefreshRichEditFont(CControlUI* pThis, LPVOID) {
+  if (std::wcscmp(pThis->GetClass(), L"RichEditUI") == 0) {
+    auto* edit = static_cast<CRichEditUI*>(pThis->GetInterface(L"RichEdit"));
+    if (edit != nullptr) edit->SetFont(edit->GetFont());
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 TResInfo::TResInfo(const TResInfo* pColoursFrom) {
@@ -323,15 +333,7 @@ void CPaintManagerUI::ResetDPIAssets() {
   RebuildFont(&SharedResInfo().m_DefaultFontInfo);
   // Rich edits hand their font to the text services, which keep their own copy of it.
   if (m_pRoot != nullptr) {
-    m_pRoot->FindControl(
-        [](CControlUI* pThis, LPVOID) -> CControlUI* {
-          if (std::wcscmp(pThis->GetClass(), L"RichEditUI") == 0) {
-            auto* edit = static_cast<CRichEditUI*>(pThis->GetInterface(L"RichEdit"));
-            if (edit != nullptr) edit->SetFont(edit->GetFont());
-          }
-          return nullptr;
-        },
-        nullptr, UIFIND_ALL);
+    m_pRoot->FindControl(RefreshRichEditFont, nullptr, UIFIND_ALL);
   }
 }
 

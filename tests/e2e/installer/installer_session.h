@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "page_probes.h"
 #include "screen_shot.h"
 #include "tests/support/vendor_sim_process.h"
 #include "tests/support/xvfb_server.h"
 
 namespace e2e {
-
-enum class Page { kHome, kInstalling, kFinished, kFailed, kConfirm };
-const char* PageName(Page page);
 
 struct SessionOptions {
   std::string locale = "en_US.UTF-8";    // LANG and LC_ALL of the installer
