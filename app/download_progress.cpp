@@ -4,9 +4,14 @@
 
 #include "app/view_link.h"
 
+namespace {
+// The download's share of the bar; the installer run fills the rest.
+constexpr int kDownloadShare = 90;
+}  // namespace
+
 int DownloadPercent(double total, double now) {
   if (!(total > 0)) return -1;
-  return static_cast<int>(now / (total / 90.0));
+  return std::min(kDownloadShare, static_cast<int>(now / (total / kDownloadShare)));
 }
 
 bool ProgressMeter::Update(double total, double now) {
@@ -17,6 +22,12 @@ bool ProgressMeter::Update(double total, double now) {
   m_shown = std::max(m_shown, DownloadPercent(base + total, base + now));
   m_link.ShowProgress(m_shown);
   return true;
+}
+
+void ProgressMeter::Complete() {
+  if (m_shown < 0 || m_link.IsCut()) return;
+  m_shown = kDownloadShare;
+  m_link.ShowProgress(m_shown);
 }
 
 int DownloadProgress(void* clientp, double dltotal, double dlnow, double, double) {

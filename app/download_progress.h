@@ -27,6 +27,9 @@ class ProgressMeter {
   // The transfer's counts for the current reply. Shows the percentage while the total is known,
   // never less than one shown before; false once the link is cut, to abort the transfer.
   bool Update(double total, double now);
+  // The package is complete: the bar shows the whole download even when libcurl's last progress
+  // call came before the last bytes were counted (it is not called for every read).
+  void Complete();
 
  private:
   ViewLink& m_link;

@@ -7,6 +7,7 @@
 #include "app/product.h"
 #include "app/service_hosts.h"
 #include "app/text_conversion.h"
+#include "app/thread_group.h"
 #include "app/usage_report.h"
 #include "ui/controls/label.h"
 #include "ui/controls/option.h"
@@ -32,7 +33,11 @@ CMainFrame::~CMainFrame() {
   m_pSkinBuffer.reset();
   // Stops a running transfer and waits for the worker within a bound; requests it still makes
   // find no window to post to.
+  const std::shared_ptr<ThreadGroup> threads = m_job->Threads();
   m_job.reset();
+  // The window is gone by now; a report still on its way is given its own bound rather than cut
+  // off (or left running in a library the process is tearing down) by the process's end.
+  threads->WaitIdle(m_limits.ReportBoundMs());
 }
 
 LRESULT CMainFrame::HandleMessage(UINT uMsg, WPARAM wParam, LPARAM lParam) {

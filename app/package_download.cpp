@@ -105,6 +105,7 @@ DownloadReport PackageDownload::Perform(ViewLink& link) {
   }
   // The last reply a 5xx whose body was not kept: the download failed.
   if (report.result == CURLE_OK && m_discard) report.result = CURLE_HTTP_RETURNED_ERROR;
+  if (report.result == CURLE_OK) meter.Complete();
 
   m_meter = nullptr;
   m_request.reset();
