@@ -131,8 +131,8 @@ void InstallAttempt::NoteDownload(const DownloadReport& report) {
   m_download = report;
   // Each request has its own line from the transfer; this one sums the download up.
   // A full or read-only package folder shows here as a write error.
-  LogLine("download: %s; %zu request(s), %d restart(s) from the first byte, %lld bytes in the file, package hash %s",
-          curl_easy_strerror(report.result), report.requests.size(), report.restarts,
+  LogLine("download: %s; %llu request(s), %d restart(s) from the first byte, %lld bytes in the file, package hash %s",
+          curl_easy_strerror(report.result), static_cast<unsigned long long>(report.requests.size()), report.restarts,
           static_cast<long long>(report.bytes), HashCheckText(report.hash));
 }
 

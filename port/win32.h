@@ -7,6 +7,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// Before windows.h, whose older winsock.h would otherwise clash with libcurl's winsock2.h.
+#include <winsock2.h>
 #include <windows.h>
 #include <windowsx.h>
 // windowsx.h's message crackers are function-like macros over common words; the framework uses
