@@ -24,8 +24,8 @@ enum class RedirectMode { None, Loop, Http };
 struct SimConfig {
   // Download-address service. An empty reply means the usual good reply; in a given reply the
   // placeholders {host}, {badtls}, {selfsigned}, {http}, {refused} (a port that refuses every
-// connection) and {silent} (a port that accepts and never answers, so a TLS handshake never
-// completes) become the matching host:port.
+  // connection) and {silent} (a port that accepts and never answers, so a TLS handshake never
+  // completes) become the matching host:port.
   std::string addressReply;
   int addressStatus = 200;
   ReplyMode addressMode = ReplyMode::Normal;
