@@ -6,6 +6,21 @@
 
 namespace {
 
+// More hops than any of the vendor's hosts needs; a loop ends here at once. (This libcurl follows
+// without end by default, and the package download has no overall time limit to stop it.)
+constexpr long kMaxRedirects = 10;
+
+// Whether the address names plain http; one without a scheme is https (the default set below).
+bool IsPlainHttp(const std::string& url) {
+  static const char kScheme[] = "http://";
+  if (url.size() < sizeof kScheme - 1) return false;
+  for (size_t i = 0; i < sizeof kScheme - 1; ++i) {
+    const char c = url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
+    if (c != kScheme[i]) return false;
+  }
+  return true;
+}
+
 int StopRequested(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<const std::atomic<bool>*>(clientp)->load() ? 1 : 0;
 }
@@ -27,6 +42,9 @@ HttpRequest::HttpRequest(const char* method, const std::string& url)
   curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method);
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+  // A request begun over TLS never goes on in the clear: a redirect to http fails it.
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, IsPlainHttp(url) ? "http,https" : "https");
   curl_easy_setopt(handle, CURLOPT_DEFAULT_PROTOCOL, "https");
   // Requests run on worker threads; a time-out must not be delivered as a signal.
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);

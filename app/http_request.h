@@ -21,9 +21,10 @@ size_t AppendToBuffer(char* data, size_t size, size_t count, void* userdata);
 
 class HttpRequest {
  public:
-  // Sets what every request shares: the method word, the URL, redirects followed, https as the
-  // default scheme, no signals and the trusted authorities. Valid() is false when the library
-  // could not make a handle; Perform then fails and every other call does nothing.
+  // Sets what every request shares: the method word, the URL, redirects followed (at most ten,
+  // and from an https address only to https ones), https as the default scheme, no signals and
+  // the trusted authorities. Valid() is false when the library could not make a handle; Perform
+  // then fails and every other call does nothing.
   HttpRequest(const char* method, const std::string& url);
   ~HttpRequest();
 

@@ -8,7 +8,9 @@ struct JobLimits {
   long requestConnectSeconds = 10;   // address query, IP lookup, report
   long requestTotalSeconds = 20;
   long downloadConnectSeconds = 40;  // package download
-  long downloadLowSpeedBytes = 1;    // below this rate for downloadLowSpeedSeconds: given up
+  // Below this rate for downloadLowSpeedSeconds: given up (and resumed). A trickle counts as a
+  // stall: at a few bytes a second a server would hold the attempt for days.
+  long downloadLowSpeedBytes = 1024;
   long downloadLowSpeedSeconds = 60;
   // A download cut part-way is resumed this many times, after waiting retryBackoffMs, then twice
   // that, and so on (1 s, 2 s, 4 s).

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@ struct RunResult {
   bool timedOut = false;
   std::string out;
   std::string err;
+  long maxRssKb = -1;     // the child's peak resident memory
 };
 
 using EnvMap = std::map<std::string, std::string>;
@@ -61,8 +63,8 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const EnvMap& env, int&
 }
 
 // Waits for a child to end, at most timeoutMs; kills it after that. Returns the wait status, or
-// -1 when it had to be killed.
-inline int WaitOrKill(pid_t pid, int timeoutMs) {
+// -1 when it had to be killed. usage, when given, receives the child's resource use.
+inline int WaitOrKill(pid_t pid, int timeoutMs, rusage* usage = nullptr) {
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
   bool ended = true;
   if (pidfd >= 0) {
@@ -72,7 +74,8 @@ inline int WaitOrKill(pid_t pid, int timeoutMs) {
   }
   if (!ended) kill(pid, SIGKILL);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage ignored{};
+  wait4(pid, &status, 0, usage ? usage : &ignored);
   return ended ? status : -1;
 }
 
@@ -107,8 +110,10 @@ inline RunResult Run(const std::vector<std::string>& argv, const EnvMap& env, in
   }
   if (outFd >= 0) close(outFd);
   if (errFd >= 0) close(errFd);
-  const int status = WaitOrKill(pid, r.timedOut ? 0 : 10000);
+  rusage usage{};
+  const int status = WaitOrKill(pid, r.timedOut ? 0 : 10000, &usage);
   if (status >= 0 && WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
+  r.maxRssKb = usage.ru_maxrss;
   return r;
 }
 

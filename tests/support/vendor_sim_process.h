@@ -112,9 +112,12 @@ class VendorSimProcess {
     if (!h) return reply;
     const std::string url = "http://" + Var("VENDOR_SIM_CONTROL") + target;
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    // Raw text: as a form (curl's default type) the server would refuse a value over 8 KiB.
+    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: text/plain");
     if (post) {
       curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.c_str());
       curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+      curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     }
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply);
@@ -122,6 +125,7 @@ class VendorSimProcess {
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_perform(h);
     curl_easy_cleanup(h);
+    curl_slist_free_all(headers);
     return reply;
   }
 

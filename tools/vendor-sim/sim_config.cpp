@@ -34,6 +34,19 @@ bool ParseMode(const std::string& text, ReplyMode& out) {
   if (text == "normal") out = ReplyMode::Normal;
   else if (text == "drop") out = ReplyMode::Drop;
   else if (text == "stall") out = ReplyMode::Stall;
+  else if (text == "close") out = ReplyMode::Close;
+  else if (text == "bad-chunk") out = ReplyMode::BadChunk;
+  else if (text == "cut") out = ReplyMode::Cut;
+  else if (text == "slow") out = ReplyMode::Slow;
+  else if (text == "stall-body") out = ReplyMode::StallBody;
+  else return false;
+  return true;
+}
+
+bool ParseRedirect(const std::string& text, RedirectMode& out) {
+  if (text == "none") out = RedirectMode::None;
+  else if (text == "loop") out = RedirectMode::Loop;
+  else if (text == "http") out = RedirectMode::Http;
   else return false;
   return true;
 }
@@ -65,6 +78,7 @@ bool SimConfig::Set(const std::string& key, const std::string& value) {
   if (key == "address-status") return ParseInt(value, addressStatus);
   if (key == "address-mode") return ParseMode(value, addressMode);
   if (key == "address-pad") return ParseInt(value, addressPad);
+  if (key == "address-redirect") return ParseRedirect(value, addressRedirect);
   if (key == "package-file") { packageFile = value; return true; }
   if (key == "package-size") return ParseInt(value, packageSize);
   if (key == "package-status") return ParseInt(value, packageStatus);
@@ -73,6 +87,8 @@ bool SimConfig::Set(const std::string& key, const std::string& value) {
   if (key == "package-stall-after") return ParseInt(value, packageStallAfter);
   if (key == "package-drop-after") return ParseInt(value, packageDropAfter);
   if (key == "package-rate") return ParseInt(value, packageRate);
+  if (key == "package-mode") return ParseMode(value, packageMode);
+  if (key == "package-redirect") return ParseRedirect(value, packageRedirect);
   if (key == "address-sha256") return ParseHashMode(value, addressSha256);
   if (key == "package-reset-at") return ParseOffset(value, packageResetAt, packageResetPercent);
   if (key == "package-resets") return ParseInt(value, packageResets);
@@ -83,9 +99,12 @@ bool SimConfig::Set(const std::string& key, const std::string& value) {
   if (key == "ip-status") return ParseInt(value, ipStatus);
   if (key == "ip-mode") return ParseMode(value, ipMode);
   if (key == "ip-pad") return ParseInt(value, ipPad);
+  if (key == "ip-redirect") return ParseRedirect(value, ipRedirect);
   if (key == "report-reply") { reportReply = value; return true; }
   if (key == "report-status") return ParseInt(value, reportStatus);
   if (key == "report-mode") return ParseMode(value, reportMode);
+  if (key == "report-pad") return ParseInt(value, reportPad);
+  if (key == "report-redirect") return ParseRedirect(value, reportRedirect);
   if (key == "stall-limit") return ParseInt(value, stallLimit);
   return false;
 }

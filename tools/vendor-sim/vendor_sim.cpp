@@ -1,7 +1,11 @@
 #include "vendor_sim.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <openssl/evp.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -111,6 +115,33 @@ struct PackageIdentity {
   }
 };
 
+// A TCP socket bound to a free port on 127.0.0.1 that never listens, so a connection to the port
+// is refused for as long as the socket keeps it; -1 when none could be made.
+int BindRefusingSocket(int& port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof addr;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) != 0) {
+    close(fd);
+    return -1;
+  }
+  port = ntohs(addr.sin_port);
+  return fd;
+}
+
+std::string ChunkHeader(size_t length) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%zx\r\n", length);
+  return text;
+}
+
+// Where a bad-chunk reply breaks its framing: a size line that is no hexadecimal number.
+constexpr const char kBadChunkLine[] = "zz\r\n";
+
 // The first byte of a "bytes=N-" or "bytes=N-M" request, -1 for anything else (served whole).
 int64_t RangeStart(const std::string& header) {
   const std::string unit = "bytes=";
@@ -145,6 +176,13 @@ bool VendorSim::Start(std::string& error) {
     error = "cannot create the server certificates";
     return false;
   }
+  m_refused = BindRefusingSocket(m_ports.refused);
+  if (m_refused < 0) {
+    error = "cannot reserve a port to refuse connections on";
+    return false;
+  }
+  if (!m_silent.Start(error)) return false;
+  m_ports.silent = m_silent.Port();
   if (!WriteFileAtomically(m_caFile, factory.CaPem())) {
     error = "cannot write " + m_caFile;
     return false;
@@ -168,7 +206,7 @@ bool VendorSim::Start(std::string& error) {
   }
   for (httplib::Server* s : {static_cast<httplib::Server*>(m_https.get()),
                              static_cast<httplib::Server*>(m_badTls.get()),
-                             static_cast<httplib::Server*>(m_selfSigned.get())}) {
+                             static_cast<httplib::Server*>(m_selfSigned.get()), m_http.get()}) {
     AddVendorRoutes(*s);
   }
   m_http->Get("/ipJson.jsp", [this](const httplib::Request& q, httplib::Response& r) { ServeIp(q, r); });
@@ -215,6 +253,9 @@ void VendorSim::Stop() {
     if (t.joinable()) t.join();
   }
   m_threads.clear();
+  m_silent.Stop();
+  if (m_refused >= 0) close(m_refused);
+  m_refused = -1;
 }
 
 std::string VendorSim::EnvLines() const {
@@ -227,6 +268,8 @@ std::string VendorSim::EnvLines() const {
       << "export VENDOR_SIM_CONTROL=" << HostOf(m_ports.http) << "\n"
       << "export VENDOR_SIM_BADTLS_HOST=" << HostOf(m_ports.badTls) << "\n"
       << "export VENDOR_SIM_SELFSIGNED_HOST=" << HostOf(m_ports.selfSigned) << "\n"
+      << "export VENDOR_SIM_REFUSED_HOST=" << HostOf(m_ports.refused) << "\n"
+      << "export VENDOR_SIM_SILENT_HOST=" << HostOf(m_ports.silent) << "\n"
       << "export VENDOR_SIM_REPORTS=" << m_reportsFile << "\n";
   return out.str();
 }
@@ -251,6 +294,8 @@ std::string VendorSim::Expand(const std::string& text) const {
   ReplaceAll(out, "{badtls}", HostOf(m_ports.badTls));
   ReplaceAll(out, "{selfsigned}", HostOf(m_ports.selfSigned));
   ReplaceAll(out, "{http}", HostOf(m_ports.http));
+  ReplaceAll(out, "{refused}", HostOf(m_ports.refused));
+  ReplaceAll(out, "{silent}", HostOf(m_ports.silent));
   return out;
 }
 
@@ -260,20 +305,74 @@ bool VendorSim::Pause(std::chrono::milliseconds d) {
   return !m_wake.wait_for(lock, d, [&] { return m_generation != generation; });
 }
 
-// Applies a reply mode: false when the request must not get its normal reply. A dropped request
-// gets headers and a promised body that never comes; a stalled one is held for the stall limit
-// (or until reset) and then answered normally, so a client without a time-out notices nothing.
-bool VendorSim::Serve(ReplyMode mode, int limit) {
-  if (mode == ReplyMode::Stall) Stall(limit);
-  return mode != ReplyMode::Drop;
+bool VendorSim::Redirect(RedirectMode mode, const httplib::Request& req, httplib::Response& res) {
+  // A POST is sent on with 307, which keeps its method and body; after a 302 a client may ask
+  // again without the body, which is no report.
+  const int status = req.method == "POST" ? 307 : 302;
+  if (mode == RedirectMode::Loop) {
+    res.set_redirect(req.target, status);
+    return true;
+  }
+  if (mode == RedirectMode::Http && req.local_port != m_ports.http) {
+    res.set_redirect("http://" + HostOf(m_ports.http) + req.target, status);
+    return true;
+  }
+  return false;
 }
 
-namespace {
-void DropReply(httplib::Response& res) {
-  res.set_content_provider(1024, "application/json",
-                           [](size_t, size_t, httplib::DataSink&) { return false; });
+// A stalled request is held for the stall limit (or until reset) and then answered normally, so
+// a client without a time-out notices nothing. A provider that returns false ends the response
+// and closes the connection: that is how close, cut and bad-chunk replies end.
+void VendorSim::Reply(httplib::Response& res, ReplyMode mode, int stallLimit, int status, std::string text,
+                      const char* contentType) {
+  res.status = status;
+  const auto body = std::make_shared<const std::string>(std::move(text));
+  const size_t size = body->size();
+  const size_t half = size / 2;
+  switch (mode) {
+    case ReplyMode::Stall:
+      Stall(stallLimit);
+      [[fallthrough]];
+    case ReplyMode::Normal:
+      res.set_content(*body, contentType);
+      return;
+    case ReplyMode::Drop:
+      res.set_content_provider(1024, contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+      return;
+    case ReplyMode::Close:
+      res.set_content_provider(contentType, [body](size_t, httplib::DataSink& sink) {
+        sink.write(body->data(), body->size());
+        return false;
+      });
+      return;
+    case ReplyMode::BadChunk:
+      res.set_header("Transfer-Encoding", "chunked");
+      res.set_content_provider(contentType, [body, half](size_t, httplib::DataSink& sink) {
+        const std::string first = ChunkHeader(half) + body->substr(0, half) + "\r\n" + kBadChunkLine;
+        sink.write(first.data(), first.size());
+        return false;
+      });
+      return;
+    case ReplyMode::Cut:
+      res.set_content_provider(size, contentType, [body, half](size_t, size_t, httplib::DataSink& sink) {
+        sink.write(body->data(), half);
+        return false;
+      });
+      return;
+    case ReplyMode::Slow:
+      res.set_content_provider(size, contentType, [this, body](size_t offset, size_t, httplib::DataSink& sink) {
+        return sink.write(body->data() + offset, 1) && Pause(std::chrono::seconds(1));
+      });
+      return;
+    case ReplyMode::StallBody:
+      res.set_content_provider(size, contentType,
+                               [this, body, stallLimit](size_t offset, size_t, httplib::DataSink& sink) {
+                                 if (offset == 0) Stall(stallLimit);
+                                 return sink.is_writable() && sink.write(body->data() + offset, body->size() - offset);
+                               });
+      return;
+  }
 }
-}  // namespace
 
 void VendorSim::AddVendorRoutes(httplib::Server& server) {
   server.Get("/mervox/getDownUrl", [this](const httplib::Request& q, httplib::Response& r) { ServeAddress(q, r); });
@@ -285,7 +384,7 @@ void VendorSim::AddVendorRoutes(httplib::Server& server) {
 void VendorSim::ServeAddress(const httplib::Request& req, httplib::Response& res) {
   Log(req);
   const SimConfig cfg = Snapshot();
-  if (!Serve(cfg.addressMode, cfg.stallLimit)) return DropReply(res);
+  if (Redirect(cfg.addressRedirect, req, res)) return;
   const bool named = cfg.addressReply.empty() ? cfg.addressSha256 != "none"
                                               : cfg.addressReply.find("{sha256}") != std::string::npos;
   const std::string sha256 = named ? Sha256Member(cfg) : std::string();
@@ -299,23 +398,22 @@ void VendorSim::ServeAddress(const httplib::Request& req, httplib::Response& res
   // A given reply names the hash where it wants it.
   ReplaceAll(body, "{sha256}", sha256);
   body.append(static_cast<size_t>(std::max<int64_t>(0, cfg.addressPad)), ' ');
-  res.status = cfg.addressStatus;
-  res.set_content(body, "application/json");
+  Reply(res, cfg.addressMode, cfg.stallLimit, cfg.addressStatus, std::move(body), "application/json");
 }
 
 void VendorSim::ServeIp(const httplib::Request& req, httplib::Response& res) {
   Log(req);
   const SimConfig cfg = Snapshot();
-  if (!Serve(cfg.ipMode, cfg.stallLimit)) return DropReply(res);
+  if (Redirect(cfg.ipRedirect, req, res)) return;
   std::string body = cfg.ipReply;
   body.append(static_cast<size_t>(std::max<int64_t>(0, cfg.ipPad)), ' ');
-  res.status = cfg.ipStatus;
-  res.set_content(body, "application/json");
+  Reply(res, cfg.ipMode, cfg.stallLimit, cfg.ipStatus, std::move(body), "application/json");
 }
 
 void VendorSim::ServeReport(const httplib::Request& req, httplib::Response& res) {
   Log(req);
   const SimConfig cfg = Snapshot();
+  if (Redirect(cfg.reportRedirect, req, res)) return;
   {
     std::string line = req.body;
     ReplaceAll(line, "\r", "\\r");
@@ -324,14 +422,16 @@ void VendorSim::ServeReport(const httplib::Request& req, httplib::Response& res)
     std::ofstream out(m_reportsFile, std::ios::app | std::ios::binary);
     out << line << "\n";
   }
-  if (!Serve(cfg.reportMode, cfg.stallLimit)) return DropReply(res);
-  res.status = cfg.reportStatus;
-  res.set_content(cfg.reportReply, "application/json");
+  std::string body = cfg.reportReply;
+  body.append(static_cast<size_t>(std::max<int64_t>(0, cfg.reportPad)), ' ');
+  Reply(res, cfg.reportMode, cfg.stallLimit, cfg.reportStatus, std::move(body), "application/json");
 }
 
 void VendorSim::ServePackage(const httplib::Request& req, httplib::Response& res) {
   Log(req);
-  const SimConfig cfg = Snapshot();
+  SimConfig cfg = Snapshot();
+  if (Redirect(cfg.packageRedirect, req, res)) return;
+  if (cfg.packageMode == ReplyMode::Stall) Stall(cfg.stallLimit);
   const std::string path = req.get_param_value("path");
   if (path != "VEXLA_Online.exe" && path != "VEXLA_Offline.exe") {
     res.status = 404;
@@ -382,6 +482,14 @@ void VendorSim::ServePackage(const httplib::Request& req, httplib::Response& res
     res.set_header("Content-Range",
                    "bytes " + std::to_string(start) + "-" + std::to_string(size - 1) + "/" + std::to_string(size));
   }
+  // The reply modes that act on this reply's part of the package, through the switches above.
+  switch (cfg.packageMode) {
+    case ReplyMode::Drop: cfg.packageDropAfter = start; break;
+    case ReplyMode::Cut: cfg.packageDropAfter = start + (size - start) / 2; break;
+    case ReplyMode::Slow: cfg.packageRate = 1; break;
+    case ReplyMode::StallBody: cfg.packageStallAfter = start; break;
+    default: break;
+  }
   const int64_t resetAt =
       cfg.packageResetPercent >= 0 ? size * cfg.packageResetPercent / 100 : cfg.packageResetAt;
   // Sends one piece at offset: false ends the response (and the connection).
@@ -413,7 +521,34 @@ void VendorSim::ServePackage(const httplib::Request& req, httplib::Response& res
     }
     return true;
   };
-  if (cfg.packageChunked) {
+  if (cfg.packageMode == ReplyMode::Close || cfg.packageMode == ReplyMode::BadChunk) {
+    // Framed here: the body ends with the connection (the provider returns false), and a bad-chunk
+    // reply frames its own chunks up to half its part, where the bad line follows.
+    const bool chunked = cfg.packageMode == ReplyMode::BadChunk;
+    if (chunked) res.set_header("Transfer-Encoding", "chunked");
+    auto sent = std::make_shared<int64_t>(start);
+    const int64_t badAt = start + (size - start) / 2;
+    res.set_content_provider("application/octet-stream",
+                             [piece, sent, size, chunked, badAt](size_t, httplib::DataSink& sink) {
+                               if (*sent >= size) return false;
+                               if (chunked && *sent >= badAt) {
+                                 sink.write(kBadChunkLine, sizeof kBadChunkLine - 1);
+                                 return false;
+                               }
+                               httplib::DataSink framing;
+                               framing.write = [&](const char* d, size_t l) {
+                                 // What a piece writes past the bad line is never sent.
+                                 if (chunked) l = std::min<size_t>(l, static_cast<size_t>(badAt - *sent));
+                                 *sent += static_cast<int64_t>(l);
+                                 if (!chunked) return sink.write(d, l);
+                                 const std::string header = ChunkHeader(l);
+                                 return sink.write(header.data(), header.size()) && sink.write(d, l) &&
+                                        sink.write("\r\n", 2);
+                               };
+                               framing.is_writable = sink.is_writable;
+                               return piece(*sent, framing);
+                             });
+  } else if (cfg.packageChunked) {
     // The chunked provider keeps its own offset: the sink does not report one.
     auto sent = std::make_shared<int64_t>(start);
     res.set_chunked_content_provider("application/octet-stream",

@@ -1,7 +1,9 @@
 // The local stand-in for the vendor's four services: the download-address service, the download
 // host and the web site (reports) over HTTPS on one port, the IP lookup over plain HTTP on another,
-// which also carries the control endpoint. Two more HTTPS ports serve the same routes with a
-// certificate for the wrong host and with a self-signed one, for TLS failure tests.
+// which also carries the control endpoint (and the vendor routes, for redirects to plain http).
+// Two more HTTPS ports serve the same routes with a certificate for the wrong host and with a
+// self-signed one, for TLS failure tests; one more port accepts and never answers, and one
+// refuses every connection.
 #pragma once
 
 #include <httplib.h>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "cert_factory.h"
+#include "silent_listener.h"
 #include "sim_config.h"
 
 class VendorSim {
@@ -40,6 +43,8 @@ class VendorSim {
     int http = 0;
     int badTls = 0;
     int selfSigned = 0;
+    int refused = 0;
+    int silent = 0;
   };
 
   template <class F>
@@ -62,7 +67,11 @@ class VendorSim {
   void ServePackage(const httplib::Request& req, httplib::Response& res);
   void ServeReport(const httplib::Request& req, httplib::Response& res);
   void ServeIp(const httplib::Request& req, httplib::Response& res);
-  bool Serve(ReplyMode mode, int limit);
+  // Answers with a redirect when the switch asks for one; true when it did.
+  bool Redirect(RedirectMode mode, const httplib::Request& req, httplib::Response& res);
+  // Answers with status and body, sent the way mode says.
+  void Reply(httplib::Response& res, ReplyMode mode, int stallLimit, int status, std::string body,
+             const char* contentType);
 
   // Package integrity and resumed downloads.
   // The SHA-256 of the online package in hexadecimal, computed once per package.
@@ -99,5 +108,7 @@ class VendorSim {
   std::unique_ptr<httplib::SSLServer> m_badTls;
   std::unique_ptr<httplib::SSLServer> m_selfSigned;
   std::unique_ptr<httplib::Server> m_http;
+  SilentListener m_silent;
+  int m_refused = -1;  // bound but never listening: connections to its port are refused
   std::vector<std::thread> m_threads;
 };
