@@ -4,6 +4,8 @@
 // the registry calls. The unit tests replay kept inputs through the same functions.
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cwctype>
@@ -13,10 +15,26 @@
 #include <utility>
 #include <vector>
 
+#include "port/kernel/path_map.h"
 #include "port/kernel/registry_hive.h"
 #include "port/win32.h"
 
 namespace fuzz_input {
+
+// A fresh machine prefix for the whole run (VEXLA_PREFIX), removed when the fuzzer exits.
+inline std::filesystem::path MakeRunPrefix(const char* name) {
+  static std::filesystem::path prefix;
+  std::string folder = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+  if (mkdtemp(folder.data()) == nullptr) abort();
+  prefix = folder;
+  setenv("VEXLA_PREFIX", folder.c_str(), 1);
+  port::PathMap::Reset();
+  atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(prefix, ignored);
+  });
+  return prefix;
+}
 
 inline void WriteFileBytes(const std::filesystem::path& file, const uint8_t* data, size_t size) {
   std::filesystem::create_directories(file.parent_path());

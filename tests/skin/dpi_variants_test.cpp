@@ -10,25 +10,6 @@
 
 namespace {
 
-struct Picture {
-  const char* name;
-  int width;
-  int height;
-  int cells;
-};
-
-const Picture kPictures[] = {
-    {"page_home.png", 600, 400, 1},     {"page_install.png", 600, 400, 1},
-    {"page_finished.png", 600, 400, 1}, {"page_home_chs.png", 600, 400, 1},
-    {"btn_close.png", 14, 56, 4},       {"btn_dlgclose.png", 14, 56, 4},
-    {"btn_setup.png", 160, 160, 4},     {"btn_startrun.png", 160, 160, 4},
-    {"btn_alter.png", 74, 128, 4},      {"btn_Browser.png", 74, 128, 4},
-    {"btn_dlgyes.png", 96, 128, 4},     {"btn_dlgno.png", 96, 128, 4},
-    {"common_choose.png", 15, 120, 8},  {"checkbox.png", 15, 120, 8},
-    {"pro_bk.png", 520, 10, 1},         {"pro_loading.png", 520, 10, 1},
-    {"png_question.png", 48, 48, 1},    {"png_message.png", 48, 48, 1},
-};
-
 constexpr int kScales[] = {125, 150, 200};
 
 // The window's rounding of a length at a scale: nearest pixel, halves up.
@@ -66,7 +47,7 @@ int LongestStepRun(const DecodedImage& img, int x, int y0, int y1) {
 }
 
 TEST(SkinDpiVariants, AreCutWhereTheScaledWindowLooksForTheirCells) {
-  for (const Picture& picture : kPictures) {
+  for (const SkinPicture& picture : kSkinPictures) {
     for (int percent : kScales) {
       const std::string name = VariantName(picture.name, percent);
       SCOPED_TRACE(name);
@@ -87,7 +68,7 @@ TEST(SkinDpiVariants, AreCutWhereTheScaledWindowLooksForTheirCells) {
 // Halved again with a box filter, the 200 % picture is the 100 % one: the same art, so the pages
 // keep their texts readable and the states keep their meaning.
 TEST(SkinDpiVariants, DoubleSizeMatchesTheOriginalWhenHalved) {
-  for (const Picture& picture : kPictures) {
+  for (const SkinPicture& picture : kSkinPictures) {
     SCOPED_TRACE(picture.name);
     const DecodedImage one = Load(picture.name);
     const DecodedImage two = Load(VariantName(picture.name, 200));

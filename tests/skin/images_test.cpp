@@ -11,25 +11,6 @@
 
 namespace {
 
-struct ExpectedImage {
-  const char* name;
-  int width;
-  int height;
-  int cells;
-};
-
-const ExpectedImage kImages[] = {
-    {"page_home.png", 600, 400, 1},     {"page_install.png", 600, 400, 1},
-    {"page_finished.png", 600, 400, 1}, {"page_home_chs.png", 600, 400, 1},
-    {"btn_close.png", 14, 56, 4},       {"btn_dlgclose.png", 14, 56, 4},
-    {"btn_setup.png", 160, 160, 4},     {"btn_startrun.png", 160, 160, 4},
-    {"btn_alter.png", 74, 128, 4},      {"btn_Browser.png", 74, 128, 4},
-    {"btn_dlgyes.png", 96, 128, 4},     {"btn_dlgno.png", 96, 128, 4},
-    {"common_choose.png", 15, 120, 8},  {"checkbox.png", 15, 120, 8},
-    {"pro_bk.png", 520, 10, 1},         {"pro_loading.png", 520, 10, 1},
-    {"png_question.png", 48, 48, 1},    {"png_message.png", 48, 48, 1},
-};
-
 std::uint32_t Be32(const std::vector<std::uint8_t>& b, std::size_t at) {
   return (std::uint32_t{b[at]} << 24) | (b[at + 1] << 16) | (b[at + 2] << 8) | b[at + 3];
 }
@@ -45,7 +26,7 @@ bool CellsEqual(const DecodedImage& img, int cellH, int a, int b) {
 double Luma(const Rgba8& p) { return (0.299 * p.r + 0.587 * p.g + 0.114 * p.b) / 255.0; }
 
 TEST(SkinImages, ArePngWithEightBitRgbaAtTheirSizes) {
-  for (const ExpectedImage& expected : kImages) {
+  for (const SkinPicture& expected : kSkinPictures) {
     SCOPED_TRACE(expected.name);
     const auto png = SkinFixture::Entry(expected.name);
     ASSERT_GE(png.size(), 33u);
@@ -64,7 +45,7 @@ TEST(SkinImages, ArePngWithEightBitRgbaAtTheirSizes) {
 }
 
 TEST(SkinImages, StateCellsOfAStripAllDiffer) {
-  for (const ExpectedImage& expected : kImages) {
+  for (const SkinPicture& expected : kSkinPictures) {
     if (expected.cells == 1) continue;
     SCOPED_TRACE(expected.name);
     DecodedImage img;

@@ -19,6 +19,26 @@ struct DecodedImage {
   const Rgba8& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
+// Every picture of the skin at 100 %: its size and how many state cells it stacks.
+struct SkinPicture {
+  const char* name;
+  int width;
+  int height;
+  int cells;
+};
+
+inline constexpr SkinPicture kSkinPictures[] = {
+    {"page_home.png", 600, 400, 1},     {"page_install.png", 600, 400, 1},
+    {"page_finished.png", 600, 400, 1}, {"page_home_chs.png", 600, 400, 1},
+    {"btn_close.png", 14, 56, 4},       {"btn_dlgclose.png", 14, 56, 4},
+    {"btn_setup.png", 160, 160, 4},     {"btn_startrun.png", 160, 160, 4},
+    {"btn_alter.png", 74, 128, 4},      {"btn_Browser.png", 74, 128, 4},
+    {"btn_dlgyes.png", 96, 128, 4},     {"btn_dlgno.png", 96, 128, 4},
+    {"common_choose.png", 15, 120, 8},  {"checkbox.png", 15, 120, 8},
+    {"pro_bk.png", 520, 10, 1},         {"pro_loading.png", 520, 10, 1},
+    {"png_question.png", 48, 48, 1},    {"png_message.png", 48, 48, 1},
+};
+
 class SkinFixture {
  public:
   // The archive of the build tree; null when it cannot be opened (the reason is in OpenError()).

@@ -117,4 +117,40 @@ inline RunResult Run(const std::vector<std::string>& argv, const EnvMap& env, in
   return r;
 }
 
+// Starts argv[0] with the current environment plus env, its input /dev/null and its output
+// appended to the file `log`; killed when the test program ends.
+inline pid_t SpawnLogged(const std::vector<std::string>& argv, const EnvMap& env, const std::string& log) {
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const int in = open("/dev/null", O_RDONLY);
+    if (out < 0 || in < 0) _exit(127);
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+// Re-checks `done` until it holds or the deadline passes. Checks that take their own time (a
+// screenshot) pace the loop; cheap ones (a file read) ask for a pause between them.
+template <typename F>
+bool Within(int timeoutMs, F done, int pauseMs = 0) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (pauseMs > 0) poll(nullptr, 0, pauseMs);
+  }
+}
+
 }  // namespace testsupport

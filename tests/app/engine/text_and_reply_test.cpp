@@ -202,15 +202,22 @@ TEST(DownloadProgress, PercentOfNinety) {
   for (const auto& c : cases) EXPECT_EQ(DownloadPercent(c.total, c.now), c.percent) << c.total << " " << c.now;
 }
 
+namespace {
+
+// The percentages a view was shown.
+class ProgressRecorder : public InstallView {
+ public:
+  void ShowProgress(int percent) override { shown.push_back(percent); }
+  void ShowResultPage(bool) override {}
+  bool GetInstallDirText(std::wstring&) override { return false; }
+  std::vector<int> shown;
+};
+
+}  // namespace
+
 // The transfer's progress callback shows known percentages and aborts once the job has gone.
 TEST(DownloadProgress, ShowsPercentagesUntilTheLinkIsCut) {
-  class Recorder : public InstallView {
-   public:
-    void ShowProgress(int percent) override { shown.push_back(percent); }
-    void ShowResultPage(bool) override {}
-    bool GetInstallDirText(std::wstring&) override { return false; }
-    std::vector<int> shown;
-  } view;
+  ProgressRecorder view;
   ViewLink link(&view);
   ProgressMeter meter(link);
   EXPECT_EQ(DownloadProgress(&meter, 0, 0, 0, 0), 0);
@@ -225,13 +232,7 @@ TEST(DownloadProgress, ShowsPercentagesUntilTheLinkIsCut) {
 // A resumed reply counts from the bytes already held; a reply that starts over, or one whose body
 // is thrown away, never takes the bar back.
 TEST(DownloadProgress, CountsAcrossRequestsAndNeverGoesBack) {
-  class Recorder : public InstallView {
-   public:
-    void ShowProgress(int percent) override { shown.push_back(percent); }
-    void ShowResultPage(bool) override {}
-    bool GetInstallDirText(std::wstring&) override { return false; }
-    std::vector<int> shown;
-  } view;
+  ProgressRecorder view;
   ViewLink link(&view);
   ProgressMeter meter(link);
   EXPECT_TRUE(meter.Update(1000, 300));  // 27
@@ -245,6 +246,24 @@ TEST(DownloadProgress, CountsAcrossRequestsAndNeverGoesBack) {
   EXPECT_TRUE(meter.Update(1000, 100));  // 9, shown as 63
   EXPECT_TRUE(meter.Update(1000, 1000));
   EXPECT_EQ(view.shown, (std::vector<int>{27, 27, 63, 63, 90}));
+}
+
+// A complete package fills the download's share even when the library's last progress call
+// counted fewer bytes; a download whose size was never known shows nothing.
+TEST(DownloadProgress, ACompletePackageShowsTheWholeShare) {
+  ProgressRecorder sized;
+  ViewLink sizedLink(&sized);
+  ProgressMeter meter(sizedLink);
+  EXPECT_TRUE(meter.Update(1000, 990));
+  meter.Complete();
+  EXPECT_EQ(sized.shown, (std::vector<int>{89, 90}));
+
+  ProgressRecorder unsized;
+  ViewLink unsizedLink(&unsized);
+  ProgressMeter chunked(unsizedLink);
+  EXPECT_TRUE(chunked.Update(0, 500));
+  chunked.Complete();
+  EXPECT_TRUE(unsized.shown.empty());
 }
 
 TEST(Limits, TestOverridesParseOrChangeNothing) {

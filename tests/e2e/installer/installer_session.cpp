@@ -14,52 +14,20 @@
 #include <map>
 #include <sstream>
 
+#include "tests/support/child_process.h"
+
 #include "port/backend/journal.h"
 
 namespace e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using testsupport::SpawnLogged;
+using testsupport::Within;
 
 std::string Str(const Rgb& c) {
   std::ostringstream s;
   s << "(" << c.r << "," << c.g << "," << c.b << ")";
   return s.str();
-}
-
-// A child with PDEATHSIG, its output appended to `log`.
-pid_t SpawnLogged(const std::vector<std::string>& argv, const testsupport::EnvMap& env, const std::string& log) {
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    const int in = open("/dev/null", O_RDONLY);
-    if (out < 0 || in < 0) _exit(127);
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// Re-checks `done` until it holds or the deadline passes; the checks themselves (a screenshot,
-// a file read) pace the loop, with a short pause between cheap ones.
-template <typename F>
-bool Within(int timeoutMs, F done, int pauseMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (done()) return true;
-    if (Clock::now() >= deadline) return false;
-    if (pauseMs > 0) poll(nullptr, 0, pauseMs);
-  }
 }
 
 }  // namespace

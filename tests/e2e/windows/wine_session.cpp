@@ -13,10 +13,13 @@
 #include <filesystem>
 #include <sstream>
 
+#include "tests/support/child_process.h"
+
 namespace e2e {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using testsupport::SpawnLogged;
+using testsupport::Within;
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -41,39 +44,6 @@ std::string WindowsPath(const std::string& unixPath) {
 std::string ByName(const std::string& host) {
   const std::string ip = "127.0.0.1:";
   return host.rfind(ip, 0) == 0 ? "localhost:" + host.substr(ip.size()) : host;
-}
-
-// A child with PDEATHSIG, its output appended to `log`.
-pid_t SpawnLogged(const std::vector<std::string>& argv, const testsupport::EnvMap& env, const std::string& log) {
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    const int in = open("/dev/null", O_RDONLY);
-    if (out < 0 || in < 0) _exit(127);
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    dup2(out, STDERR_FILENO);
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-// Re-checks `done` until it holds or the deadline passes; each check (a screenshot) paces it.
-template <typename F>
-bool Within(int timeoutMs, F done) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (done()) return true;
-    if (Clock::now() >= deadline) return false;
-  }
 }
 
 std::string Str(const Rgb& c) {
