@@ -39,6 +39,13 @@ constexpr const char* kStallLimit = "120";
 // Replies over the 1 MiB cap are this big; a client that kept them would show it in its memory.
 constexpr const char* kOverCapPad = "33554432";
 constexpr long kMemorySlackKb = 16 * 1024;
+// AddressSanitizer's quarantine keeps freed memory for a while and moves the peak by tens of MiB
+// between runs of the same program: there the plain build's check is the one that counts.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMemoryComparable = false;
+#else
+constexpr bool kMemoryComparable = true;
+#endif
 constexpr int kParallelRows = 4;
 
 // The address service's normal reply, its addresses marked so that they cannot be mistaken for
@@ -433,7 +440,7 @@ TEST(FaultMatrix, EveryServiceMeetsEveryFault) {
     }
     EXPECT_EQ(r.reports, std::vector<std::string>(e.reports, ReportLine(e.outcome, e.ip)));
     // A reply kept whole in memory would show here: the over-cap replies are 32 MiB.
-    EXPECT_LE(r.maxRssKb, runs[i]->second.maxRssKb + kMemorySlackKb);
+    if (kMemoryComparable) EXPECT_LE(r.maxRssKb, runs[i]->second.maxRssKb + kMemorySlackKb);
 
     // The normal run that follows on the same prefix: whatever the first one left does not stop it.
     const RunFacts& s = runs[i]->second;
