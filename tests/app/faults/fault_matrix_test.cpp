@@ -440,7 +440,9 @@ TEST(FaultMatrix, EveryServiceMeetsEveryFault) {
     }
     EXPECT_EQ(r.reports, std::vector<std::string>(e.reports, ReportLine(e.outcome, e.ip)));
     // A reply kept whole in memory would show here: the over-cap replies are 32 MiB.
-    if (kMemoryComparable) EXPECT_LE(r.maxRssKb, runs[i]->second.maxRssKb + kMemorySlackKb);
+    if (kMemoryComparable) {
+      EXPECT_LE(r.maxRssKb, runs[i]->second.maxRssKb + kMemorySlackKb);
+    }
 
     // The normal run that follows on the same prefix: whatever the first one left does not stop it.
     const RunFacts& s = runs[i]->second;
