@@ -20,7 +20,7 @@
 #include "app/http_request.h"
 #include "app/job_limits.h"
 #include "app/package_hash.h"
-#include "app/sha256.h"
+#include "app/stream_hasher.h"
 
 class ViewLink;
 
@@ -76,7 +76,7 @@ class PackageDownload {
   JobLimits m_limits;
   PackageHash m_expected;
   // Sees every byte of the file exactly once, in order, when a hash was announced.
-  Sha256 m_hash;
+  StreamHasher m_hash;
   ProgressMeter* m_meter = nullptr;  // the running Perform's
 
   int64_t m_held = 0;          // bytes in the file

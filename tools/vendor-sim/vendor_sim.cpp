@@ -207,6 +207,9 @@ bool VendorSim::Start(std::string& error) {
   for (httplib::Server* s : {static_cast<httplib::Server*>(m_https.get()),
                              static_cast<httplib::Server*>(m_badTls.get()),
                              static_cast<httplib::Server*>(m_selfSigned.get()), m_http.get()}) {
+    // A reply's headers and body leave at once, as from a real web server; with Nagle's
+    // algorithm every small reply waited for the client's delayed acknowledgement (40 ms).
+    s->set_tcp_nodelay(true);
     AddVendorRoutes(*s);
   }
   m_http->Get("/ipJson.jsp", [this](const httplib::Request& q, httplib::Response& r) { ServeIp(q, r); });

@@ -14,7 +14,7 @@
 namespace Lattice {
 
 // One followed window: its view, and the message filter that runs readers' actions.
-class CAccessibilityUI::CWindowEntry : public IMessageFilterUI {
+class CAccessibilityUI::CWindowEntry final : public IMessageFilterUI {
  public:
   explicit CWindowEntry(CPaintManagerUI* pManager, port::access::Exporter* pExporter)
       : m_tree(pManager), m_pExporter(pExporter) {

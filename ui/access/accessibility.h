@@ -13,7 +13,7 @@
 
 namespace Lattice {
 
-class CAccessibilityUI : public IAccessibleHookUI {
+class CAccessibilityUI final : public IAccessibleHookUI {
  public:
   // Exports through `pExporter` from now until destruction (it becomes the process's hook).
   explicit CAccessibilityUI(std::unique_ptr<port::access::Exporter> pExporter);

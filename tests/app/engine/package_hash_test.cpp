@@ -9,31 +9,61 @@
 #include "app/package_hash.h"
 #include "app/product.h"
 #include "app/sha256.h"
+#include "app/stream_hasher.h"
 
 namespace {
 
-TEST(Sha256, KnownDigestsWhateverThePieces) {
-  struct Case {
-    std::string input;
-    const char* digest;
-  };
-  const std::vector<Case> cases = {
+struct KnownDigest {
+  std::string input;
+  const char* digest;
+};
+
+const std::vector<KnownDigest>& KnownDigests() {
+  static const std::vector<KnownDigest> cases = {
       {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
       {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
       {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
        "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
       {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
-  Sha256 hash;
-  ASSERT_TRUE(hash.Valid());
-  for (const auto& c : cases) {
-    for (size_t piece : {size_t(1), size_t(7), size_t(64), size_t(1) << 20}) {
+  return cases;
+}
+
+// Feeds each known input in pieces of the given sizes and compares the digests.
+template <typename Hasher>
+void ExpectKnownDigests(Hasher& hash, const std::vector<size_t>& pieces) {
+  for (const auto& c : KnownDigests()) {
+    for (size_t piece : pieces) {
       for (size_t at = 0; at < c.input.size(); at += piece) {
         hash.Update(c.input.data() + at, std::min(piece, c.input.size() - at));
       }
       EXPECT_EQ(Sha256::ToHex(hash.Final()), c.digest) << c.input.size() << " bytes in pieces of " << piece;
     }
   }
+}
+
+TEST(Sha256, KnownDigestsWhateverThePieces) {
+  Sha256 hash;
+  ASSERT_TRUE(hash.Valid());
+  ExpectKnownDigests(hash, {1, 7, 64, size_t(1) << 20});
+}
+
+// The hashing thread sees the pieces in the order fed, also when the feeder waits for buffers
+// (a megabyte in 7-byte pieces queues far more than the buffers hold).
+TEST(StreamHasher, SameDigestsOnItsOwnThread) {
+  StreamHasher hash;
+  ExpectKnownDigests(hash, {7, 4096, 128 * 1024, size_t(1) << 20});
+}
+
+TEST(StreamHasher, ResetDropsWhatIsQueuedAndHashed) {
+  StreamHasher hash;
+  const std::string noise(300000, 'x');
+  for (size_t at = 0; at < noise.size(); at += 1000) hash.Update(noise.data() + at, 1000);
+  hash.Reset();
+  hash.Update("abc", 3);
+  EXPECT_EQ(Sha256::ToHex(hash.Final()), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  EXPECT_EQ(Sha256::ToHex(hash.Final()), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855")
+      << "Final starts over";
 }
 
 TEST(Sha256, ResetForgetsWhatWasFed) {

@@ -1,0 +1,49 @@
+// SHA-256 of the package computed on a thread of its own while the transfer goes on: the bytes are
+// copied into a few fixed buffers and hashed there, so hashing overlaps receiving and writing
+// instead of adding to the transfer's time. The thread starts with the first bytes fed: a
+// download without an announced hash never has one.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "app/sha256.h"
+
+class StreamHasher {
+ public:
+  StreamHasher() = default;
+  // Waits for the bytes in hand, then ends the thread.
+  ~StreamHasher();
+
+  StreamHasher(const StreamHasher&) = delete;
+  StreamHasher& operator=(const StreamHasher&) = delete;
+
+  // Queues a copy of the bytes; waits only while every buffer is still queued.
+  void Update(const void* data, size_t size);
+  // The digest of everything fed since the start or the last Reset; starts over afterwards.
+  Sha256::Digest Final();
+  // Drops what was fed so far.
+  void Reset();
+
+ private:
+  // Bytes in flight at most: four of libcurl's largest reads.
+  static constexpr size_t kBuffers = 4;
+
+  void Run();
+  // With the lock held: until the thread has hashed everything queued.
+  void WaitIdle(std::unique_lock<std::mutex>& lock);
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::deque<std::vector<unsigned char>> m_queued;
+  std::vector<std::vector<unsigned char>> m_spare;
+  size_t m_buffers = 0;   // made so far, at most kBuffers
+  bool m_hashing = false; // the thread holds a buffer outside the lock
+  bool m_stop = false;
+  Sha256 m_sha;           // the thread's, except while it is idle
+  std::thread m_thread;
+};
