@@ -12,6 +12,9 @@
 
 namespace {
 
+// The body arrives a TLS record (16 KiB) at a time; a large stream buffer makes one write of many.
+void WriteInLargeBlocks(FILE* file) { setvbuf(file, nullptr, _IOFBF, 1 << 20); }
+
 // Header names and range units are matched ignoring ASCII case.
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
   const size_t length = strlen(prefix);
@@ -54,6 +57,7 @@ bool PackageDownload::Open(const wchar_t* url, const wchar_t* packagePath, const
   WideToUtf8(url, address, sizeof address);
   auto request = std::make_unique<HttpRequest>("GET", address);
   std::unique_ptr<FILE, FileClose> file(_wfopen(packagePath, L"wb"));
+  if (file) WriteInLargeBlocks(file.get());
   if (!request->Valid() || !file) return false;
 
   CURL* handle = request->Handle();
@@ -222,6 +226,7 @@ bool PackageDownload::StartBody() {
 bool PackageDownload::StartOver() {
   // Reopening truncates; the transfer writes through this object, so the new stream is used at once.
   m_file.reset(_wfopen(m_path.c_str(), L"wb"));
+  if (m_file) WriteInLargeBlocks(m_file.get());
   m_hash.Reset();
   m_held = 0;
   ++m_restarts;

@@ -1,6 +1,6 @@
 #include "app/stream_hasher.h"
 
-#include <cstring>
+#include <algorithm>
 
 StreamHasher::~StreamHasher() {
   {
@@ -12,34 +12,52 @@ StreamHasher::~StreamHasher() {
 }
 
 void StreamHasher::Update(const void* data, size_t size) {
-  if (size == 0) return;
-  std::unique_lock<std::mutex> lock(m_mutex);
-  if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
-  if (m_spare.empty() && m_buffers < kBuffers) {
-    m_spare.emplace_back();
-    ++m_buffers;
+  auto* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    if (m_filling.capacity() == 0) {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      if (!m_thread.joinable()) m_thread = std::thread([this] { Run(); });
+      if (m_spare.empty() && m_buffers < kBuffers) {
+        m_spare.emplace_back();
+        m_spare.back().reserve(kBufferSize);
+        ++m_buffers;
+      }
+      m_changed.wait(lock, [this] { return !m_spare.empty(); });
+      m_filling = std::move(m_spare.back());
+      m_spare.pop_back();
+      m_filling.clear();
+    }
+    const size_t piece = std::min(size, kBufferSize - m_filling.size());
+    m_filling.insert(m_filling.end(), bytes, bytes + piece);
+    bytes += piece;
+    size -= piece;
+    if (m_filling.size() == kBufferSize) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      QueueFilling();
+    }
   }
-  m_changed.wait(lock, [this] { return !m_spare.empty(); });
-  std::vector<unsigned char> buffer = std::move(m_spare.back());
-  m_spare.pop_back();
-  // The copy is made outside the lock: the thread may hash meanwhile.
-  lock.unlock();
-  buffer.resize(size);
-  std::memcpy(buffer.data(), data, size);
-  lock.lock();
-  m_queued.push_back(std::move(buffer));
-  lock.unlock();
+}
+
+void StreamHasher::QueueFilling() {
+  if (m_filling.capacity() == 0) return;
+  m_queued.push_back(std::move(m_filling));
+  m_filling = {};
   m_changed.notify_all();
 }
 
 Sha256::Digest StreamHasher::Final() {
   std::unique_lock<std::mutex> lock(m_mutex);
+  QueueFilling();
   WaitIdle(lock);
   return m_sha.Final();
 }
 
 void StreamHasher::Reset() {
   std::unique_lock<std::mutex> lock(m_mutex);
+  if (m_filling.capacity() > 0) {
+    m_spare.push_back(std::move(m_filling));
+    m_filling = {};
+  }
   while (!m_queued.empty()) {
     m_spare.push_back(std::move(m_queued.front()));
     m_queued.pop_front();

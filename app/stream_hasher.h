@@ -22,7 +22,8 @@ class StreamHasher {
   StreamHasher(const StreamHasher&) = delete;
   StreamHasher& operator=(const StreamHasher&) = delete;
 
-  // Queues a copy of the bytes; waits only while every buffer is still queued.
+  // Copies the bytes into the buffer being filled, queueing it for the thread once full; waits
+  // only while every buffer is still queued.
   void Update(const void* data, size_t size);
   // The digest of everything fed since the start or the last Reset; starts over afterwards.
   Sha256::Digest Final();
@@ -30,10 +31,14 @@ class StreamHasher {
   void Reset();
 
  private:
-  // Bytes in flight at most: four of libcurl's largest reads.
+  // Bytes in flight at most. Large buffers keep the hand-overs few: libcurl delivers a TLS
+  // record (16 KiB) at a time.
   static constexpr size_t kBuffers = 4;
+  static constexpr size_t kBufferSize = 512 * 1024;
 
   void Run();
+  // With the lock held: the buffer being filled goes to the thread.
+  void QueueFilling();
   // With the lock held: until the thread has hashed everything queued.
   void WaitIdle(std::unique_lock<std::mutex>& lock);
 
@@ -41,6 +46,7 @@ class StreamHasher {
   std::condition_variable m_changed;
   std::deque<std::vector<unsigned char>> m_queued;
   std::vector<std::vector<unsigned char>> m_spare;
+  std::vector<unsigned char> m_filling;  // the feeder's, outside the lock
   size_t m_buffers = 0;   // made so far, at most kBuffers
   bool m_hashing = false; // the thread holds a buffer outside the lock
   bool m_stop = false;
