@@ -1,6 +1,7 @@
 #include "port/gdi/font.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 
 #include "port/gdi/font_system.h"
@@ -8,6 +9,8 @@
 
 namespace port::gdi {
 namespace {
+
+constexpr int kMaxFontPixels = 4096;
 
 constexpr int kDefaultEm = 12;
 constexpr size_t kMaxFaceChars = 31;
@@ -71,7 +74,10 @@ Font::Font(FontRequest request) : request_(std::move(request)) {
   pango_font_description_set_weight(description_, static_cast<PangoWeight>(weight));
   pango_font_description_set_style(description_,
                                    request_.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  const int em = request_.height < 0 ? -request_.height : kDefaultEm;
+  // Pango counts in 1/1024 pixels, so an em past 2^21 pixels overflows its int; no screen needs
+  // a font taller than this bound, which a request from markup cannot pass.
+  const int em = request_.height < 0 ? static_cast<int>(std::min<int64_t>(-int64_t{request_.height}, kMaxFontPixels))
+                                     : kDefaultEm;
   pango_font_description_set_absolute_size(description_, em * PANGO_SCALE);
   if (request_.height > 0) {
     // A positive height asks for the whole cell (ascent + descent). Hinting rounds the cell in
@@ -82,7 +88,7 @@ Font::Font(FontRequest request) : request_(std::move(request)) {
       cairo_font_extents_t all{};
       return CellOf(description_, antialias(), &ascent, &descent, &all) ? ascent + descent : -1;
     };
-    double lo = 1.0, hi = request_.height;
+    double lo = 1.0, hi = std::min(request_.height, kMaxFontPixels);
     for (int step = 0; step < 8; ++step) {
       const double mid = (lo + hi) / 2;
       const int cell = cell_of(mid);

@@ -4,6 +4,7 @@
 // rectangles) and then, from the state saved at the line's start, painted with everything on the
 // line's bottom.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -436,6 +437,9 @@ class HtmlTextWalk {
     const int cyPlace = m_cyMeasured;
     RECT rcImage = {m_pt.x, m_pt.y + cyPlace - h, m_pt.x + w, m_pt.y + cyPlace};
     if (h < cyPlace) ::OffsetRect(&rcImage, 0, -(cyPlace - h) / 2);
+    // A cell past the picture's edge has nothing to show; the test also keeps the arithmetic
+    // below inside an int for any index the markup names.
+    if (index < 0 || static_cast<int64_t>(index) * w >= image.nX) return;
     const RECT rcBmpPart = {index * w, 0, (index + 1) * w, h};
     const RECT rcCorner = {0, 0, 0, 0};
     CRenderEngine::DrawImage(m_hDC, image.hBitmap, rcImage, m_rc, rcBmpPart, rcCorner,
