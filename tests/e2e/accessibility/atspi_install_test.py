@@ -76,7 +76,10 @@ class Session:
         sim = subprocess.Popen(
             [os.path.join(BUILD, "tools/vendor-sim/vendor-sim"), "--dir", self.dir + "/sim",
              "--print-env", "--package",
-             os.path.join(BUILD, "tools/sample-product/sample-product")],
+             os.path.join(BUILD, "tools/sample-product/sample-product"),
+             # Paced so that the bar's rise is there to be seen: unpaced on loopback the whole
+             # download can pass between two of the reader's looks.
+             "--set", "package-rate=2000000"],
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
         self.procs.append(sim)
         text = read_until(sim.stdout.fileno(), b"# ready\n", 20)
