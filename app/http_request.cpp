@@ -1,5 +1,7 @@
 #include "app/http_request.h"
 
+#include <cstring>
+
 #include "app/install_log.h"
 #include "app/system_proxy.h"
 #include "app/tls_trust.h"
@@ -9,17 +11,6 @@ namespace {
 // More hops than any of the vendor's hosts needs; a loop ends here at once. (This libcurl follows
 // without end by default, and the package download has no overall time limit to stop it.)
 constexpr long kMaxRedirects = 10;
-
-// Whether the address names plain http; one without a scheme is https (the default set below).
-bool IsPlainHttp(const std::string& url) {
-  static const char kScheme[] = "http://";
-  if (url.size() < sizeof kScheme - 1) return false;
-  for (size_t i = 0; i < sizeof kScheme - 1; ++i) {
-    const char c = url[i] >= 'A' && url[i] <= 'Z' ? static_cast<char>(url[i] - 'A' + 'a') : url[i];
-    if (c != kScheme[i]) return false;
-  }
-  return true;
-}
 
 int StopRequested(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<const std::atomic<bool>*>(clientp)->load() ? 1 : 0;
@@ -35,6 +26,16 @@ size_t AppendToBuffer(char* data, size_t size, size_t count, void* userdata) {
   return n;
 }
 
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  const size_t length = strlen(prefix);
+  if (text.size() < length) return false;
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < length; ++i) {
+    if (lower(text[i]) != lower(prefix[i])) return false;
+  }
+  return true;
+}
+
 HttpRequest::HttpRequest(const char* method, const std::string& url)
     : m_method(method), m_url(url), m_handle(curl_easy_init()) {
   CURL* handle = m_handle.get();
@@ -43,8 +44,9 @@ HttpRequest::HttpRequest(const char* method, const std::string& url)
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-  // A request begun over TLS never goes on in the clear: a redirect to http fails it.
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, IsPlainHttp(url) ? "http,https" : "https");
+  // A request begun over TLS never goes on in the clear: a redirect to http fails it. (An
+  // address without a scheme is https, the default below.)
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, StartsWithNoCase(url, "http://") ? "http,https" : "https");
   curl_easy_setopt(handle, CURLOPT_DEFAULT_PROTOCOL, "https");
   // Requests run on worker threads; a time-out must not be delivered as a signal.
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);

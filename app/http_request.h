@@ -19,6 +19,9 @@ inline constexpr size_t kReplyLimit = 1024 * 1024;
 // that product, or 0 (which aborts the transfer) when the reply would pass kReplyLimit.
 size_t AppendToBuffer(char* data, size_t size, size_t count, void* userdata);
 
+// Whether text starts with prefix, ignoring ASCII case: URL schemes, header names, range units.
+bool StartsWithNoCase(const std::string& text, const char* prefix);
+
 class HttpRequest {
  public:
   // Sets what every request shares: the method word, the URL, redirects followed (at most ten,

@@ -12,18 +12,12 @@
 
 namespace {
 
-// The body arrives a TLS record (16 KiB) at a time; a large stream buffer makes one write of many.
-void WriteInLargeBlocks(FILE* file) { setvbuf(file, nullptr, _IOFBF, 1 << 20); }
-
-// Header names and range units are matched ignoring ASCII case.
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-  const size_t length = strlen(prefix);
-  if (text.size() < length) return false;
-  for (size_t i = 0; i < length; ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  }
-  return true;
+// Opens (and truncates) the package file. The body arrives a TLS record (16 KiB) at a time; a
+// large stream buffer makes one write of many.
+FILE* OpenPackageFile(const wchar_t* path) {
+  FILE* file = _wfopen(path, L"wb");
+  if (file) setvbuf(file, nullptr, _IOFBF, 1 << 20);
+  return file;
 }
 
 std::string Trim(std::string text) {
@@ -56,8 +50,7 @@ bool PackageDownload::Open(const wchar_t* url, const wchar_t* packagePath, const
   char address[kAddressChars];
   WideToUtf8(url, address, sizeof address);
   auto request = std::make_unique<HttpRequest>("GET", address);
-  std::unique_ptr<FILE, FileClose> file(_wfopen(packagePath, L"wb"));
-  if (file) WriteInLargeBlocks(file.get());
+  std::unique_ptr<FILE, FileClose> file(OpenPackageFile(packagePath));
   if (!request->Valid() || !file) return false;
 
   CURL* handle = request->Handle();
@@ -225,8 +218,7 @@ bool PackageDownload::StartBody() {
 
 bool PackageDownload::StartOver() {
   // Reopening truncates; the transfer writes through this object, so the new stream is used at once.
-  m_file.reset(_wfopen(m_path.c_str(), L"wb"));
-  if (m_file) WriteInLargeBlocks(m_file.get());
+  m_file.reset(OpenPackageFile(m_path.c_str()));
   m_hash.Reset();
   m_held = 0;
   ++m_restarts;

@@ -74,7 +74,7 @@ void StreamHasher::Run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     m_changed.wait(lock, [this] { return m_stop || !m_queued.empty(); });
-    if (m_queued.empty()) return;  // stopping, nothing left
+    if (m_stop) return;  // what is still queued is nobody's any more
     std::vector<unsigned char> buffer = std::move(m_queued.front());
     m_queued.pop_front();
     m_hashing = true;

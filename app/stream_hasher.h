@@ -16,7 +16,7 @@
 class StreamHasher {
  public:
   StreamHasher() = default;
-  // Waits for the bytes in hand, then ends the thread.
+  // Ends the thread (after the piece it is hashing); bytes still queued are dropped.
   ~StreamHasher();
 
   StreamHasher(const StreamHasher&) = delete;
