@@ -1,6 +1,7 @@
 #include "cert_factory.h"
 
 #include <openssl/bio.h>
+#include <openssl/ec.h>
 #include <openssl/pem.h>
 #include <openssl/x509v3.h>
 
@@ -36,6 +37,31 @@ X509Ptr NewCert(EVP_PKEY* key, const std::string& commonName, long serial) {
   return cert;
 }
 
+// True when both integers of the certificate's ECDSA signature fill their 32 bytes.
+bool FullLengthSignature(const X509* cert) {
+  const ASN1_BIT_STRING* signature = nullptr;
+  X509_get0_signature(&signature, nullptr, cert);
+  if (signature == nullptr) return false;
+  const unsigned char* der = signature->data;
+  ECDSA_SIG* sig = d2i_ECDSA_SIG(nullptr, &der, signature->length);
+  if (sig == nullptr) return false;
+  const bool full = BN_num_bytes(ECDSA_SIG_get0_r(sig)) == 32 && BN_num_bytes(ECDSA_SIG_get0_s(sig)) == 32;
+  ECDSA_SIG_free(sig);
+  return full;
+}
+
+// Signs with SHA-256. Wine's certificate verification rejects an ECDSA signature whose r or s
+// is shorter than the curve's 32 bytes (a leading zero byte, about one signature in 128), so
+// the simulator signs again until both are full length: every certificate it makes verifies
+// under Wine as under Windows.
+bool Sign(X509* cert, EVP_PKEY* key) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    if (X509_sign(cert, key, EVP_sha256()) == 0) return false;
+    if (FullLengthSignature(cert)) return true;
+  }
+  return true;  // chance below 2^-300; the certificate is still valid elsewhere
+}
+
 std::string JoinAltNames(const std::vector<std::string>& altNames) {
   std::string out;
   for (const auto& n : altNames) {
@@ -61,7 +87,7 @@ CertFactory::CertFactory() {
   if (!AddExt(cert.get(), cert.get(), NID_basic_constraints, "critical,CA:TRUE") ||
       !AddExt(cert.get(), cert.get(), NID_key_usage, "critical,keyCertSign,cRLSign") ||
       !AddExt(cert.get(), cert.get(), NID_subject_key_identifier, "hash") ||
-      X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) {
+      !Sign(cert.get(), key.get())) {
     return;
   }
   m_ca.cert = std::move(cert);
@@ -82,7 +108,7 @@ CertAndKey CertFactory::IssueServer(const std::string& commonName,
       !AddExt(cert.get(), m_ca.cert.get(), NID_ext_key_usage, "serverAuth") ||
       !AddExt(cert.get(), m_ca.cert.get(), NID_authority_key_identifier, "keyid") ||
       !AddExt(cert.get(), m_ca.cert.get(), NID_subject_alt_name, JoinAltNames(altNames)) ||
-      X509_sign(cert.get(), m_ca.key.get(), EVP_sha256()) == 0) {
+      !Sign(cert.get(), m_ca.key.get())) {
     return out;
   }
   out.cert = std::move(cert);
@@ -99,7 +125,7 @@ CertAndKey CertFactory::SelfSigned(const std::string& commonName,
   if (!cert) return out;
   X509_set_issuer_name(cert.get(), X509_get_subject_name(cert.get()));
   if (!AddExt(cert.get(), cert.get(), NID_subject_alt_name, JoinAltNames(altNames)) ||
-      X509_sign(cert.get(), key.get(), EVP_sha256()) == 0) {
+      !Sign(cert.get(), key.get())) {
     return out;
   }
   out.cert = std::move(cert);

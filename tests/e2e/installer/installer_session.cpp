@@ -146,6 +146,7 @@ std::string InstallerSession::Describe(Page page) const {
   for (const Probe& p : ProbesOf(page)) {
     s << " (" << p.x << "," << p.y << ") want " << Str(p.colour) << " got " << Str(m_shot.At(ox + p.x, oy + p.y));
   }
+  if (!m_shot.error().empty()) s << "; the last screenshot failed: " << m_shot.error();
   s << (ShadowAround() ? "; shadow seen" : "; no shadow around the main window");
   return s.str();
 }

@@ -12,7 +12,16 @@ namespace e2e {
 bool ScreenShot::Take(const std::string& display, const std::string& png) {
   const testsupport::RunResult r =
       testsupport::Run({"/usr/bin/import", "-display", display, "-window", "root", png}, {}, 15000);
-  return r.exitCode == 0 && Load(png);
+  if (r.exitCode != 0) {
+    m_error = "import " + (r.timedOut ? std::string("timed out") : "exited " + std::to_string(r.exitCode)) + ": " + r.err;
+    return false;
+  }
+  if (!Load(png)) {
+    m_error = "unreadable " + png;
+    return false;
+  }
+  m_error.clear();
+  return true;
 }
 
 bool ScreenShot::Load(const std::string& png) {

@@ -23,6 +23,9 @@ class ScreenShot {
   int width() const { return m_width; }
   int height() const { return m_height; }
   const std::string& path() const { return m_path; }
+  // Why the last Take failed (import's exit and message, or an unreadable picture); empty after
+  // one that succeeded.
+  const std::string& error() const { return m_error; }
   // Black outside the picture.
   Rgb At(int x, int y) const;
 
@@ -37,6 +40,7 @@ class ScreenShot {
   int m_width = 0;
   int m_height = 0;
   std::string m_path;
+  std::string m_error;
 };
 
 // Close enough for flat skin areas: every channel within `tolerance`.

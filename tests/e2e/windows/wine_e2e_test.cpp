@@ -61,7 +61,8 @@ class WineE2E : public ::testing::Test {
     ASSERT_TRUE(s.WaitPage(Page::kHome, "01-home", kFirstPageMs)) << s.Describe(Page::kHome) << "\n" << s.Output();
   }
   void ExpectPage(Page page, const std::string& step, int timeoutMs = 20000) {
-    EXPECT_TRUE(s.WaitPage(page, step, timeoutMs)) << s.Describe(page);
+    EXPECT_TRUE(s.WaitPage(page, step, timeoutMs)) << s.Describe(page) << "\ninstall log:\n"
+                                                    << s.InstallLog() << "\noutput:\n" << s.Output();
   }
   bool AwayFromButtons() { return s.Xdo({"mousemove", "0", "0"}); }
 
@@ -85,7 +86,7 @@ TEST_F(WineE2E, InstallsThenRunNowExits) {
   const std::string reg = s.RegistryPath();
   EXPECT_NE(std::string::npos, reg.find("REG_SZ")) << reg;
   EXPECT_NE(std::string::npos, reg.find("C:\\Program Files (x86)\\mervox\\Vexla for iOS\\")) << reg;
-  EXPECT_EQ((Strings{"INSTALL_START", "INSTALL"}), s.ReportTypes());
+  EXPECT_EQ((Strings{"INSTALL_START", "INSTALL"}), s.ReportTypes()) << s.InstallLog();
 
   ASSERT_TRUE(s.Click(kRunX, kRunY));
   EXPECT_EQ(0, s.WaitExit());
@@ -144,7 +145,7 @@ TEST_P(WineClose, NoKeepsTheWindowYesReportsAbortAndExits) {
   ASSERT_TRUE(s.Click(WineSession::kConfirmDx + kYesX, WineSession::kConfirmDy + kYesY));
   EXPECT_EQ(0, s.WaitExit());
   const Strings reports = s.ReportTypes();
-  EXPECT_EQ(std::count(reports.begin(), reports.end(), "INSTALL_USERABORT"), 1);
+  EXPECT_EQ(std::count(reports.begin(), reports.end(), "INSTALL_USERABORT"), 1) << s.InstallLog();
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, WineClose,

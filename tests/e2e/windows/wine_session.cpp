@@ -146,6 +146,7 @@ std::string WineSession::Describe(Page page) const {
   for (const Probe& p : ProbesOf(page)) {
     s << " (" << p.x << "," << p.y << ") want " << Str(p.colour) << " got " << Str(m_shot.At(ox + p.x, oy + p.y));
   }
+  if (!m_shot.error().empty()) s << "; the last screenshot failed: " << m_shot.error();
   return s.str();
 }
 
@@ -186,5 +187,17 @@ std::vector<std::string> WineSession::ReportTypes() const {
 }
 
 std::string WineSession::Output() const { return testsupport::ReadWholeFile(m_dir + "/app.out"); }
+
+std::string WineSession::InstallLog() const {
+  // %TEMP% of the prefix's user (Wine names it C:\users\<Linux account>\Temp).
+  std::error_code ec;
+  for (const auto& user : std::filesystem::directory_iterator(DriveC("users"), ec)) {
+    for (const char* temp : {"Temp", "AppData/Local/Temp"}) {
+      const auto log = user.path() / temp / "Vexla for iOS Setup.log";
+      if (std::filesystem::exists(log, ec)) return testsupport::ReadWholeFile(log.string());
+    }
+  }
+  return std::string();
+}
 
 }  // namespace e2e

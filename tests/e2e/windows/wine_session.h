@@ -68,6 +68,7 @@ class WineSession {
   // The operateType of each report received, in order.
   std::vector<std::string> ReportTypes() const;
   std::string Output() const;  // what Wine and the program wrote on standard output and error
+  std::string InstallLog() const;  // the program's install log in the prefix's temporary folder
   std::string ArtefactDir() const { return m_artefacts; }
   // The Windows build's file of that relative path.
   static std::string WindowsBinary(const std::string& relative);
