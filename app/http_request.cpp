@@ -2,11 +2,17 @@
 
 #include <cstring>
 
+#include "app/curl_library.h"
 #include "app/install_log.h"
 #include "app/system_proxy.h"
 #include "app/tls_trust.h"
 
 namespace {
+
+CURL* NewHandle() {
+  CurlLibrary::Prepare();
+  return curl_easy_init();
+}
 
 // More hops than any of the vendor's hosts needs; a loop ends here at once. (This libcurl follows
 // without end by default, and the package download has no overall time limit to stop it.)
@@ -37,7 +43,7 @@ bool StartsWithNoCase(const std::string& text, const char* prefix) {
 }
 
 HttpRequest::HttpRequest(const char* method, const std::string& url)
-    : m_method(method), m_url(url), m_handle(curl_easy_init()) {
+    : m_method(method), m_url(url), m_handle(NewHandle()) {
   CURL* handle = m_handle.get();
   if (!handle) return;
   curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, method);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/curl_library.h"
 #include "app/service_hosts.h"
 
 namespace {
@@ -18,6 +19,7 @@ std::string BuildBundle() {
   const std::string& extraFile = ServiceHosts::Get().CaFile();
   if (extraFile.empty()) return {};
   std::string bundle;
+  CurlLibrary::Prepare();
   if (CURL* probe = curl_easy_init()) {
     char* defaultPath = nullptr;
     char* defaultDir = nullptr;

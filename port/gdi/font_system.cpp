@@ -98,6 +98,8 @@ FontSystem& FontSystem::Current() {
   return system;
 }
 
+void FontSystem::LoadConfiguration() { SharedConfig(); }
+
 bool FontSystem::AddFontFile(const char* path) {
   static std::mutex lock;  // fontconfig's configuration is not safe to change concurrently
   std::lock_guard<std::mutex> guard(lock);

@@ -17,6 +17,10 @@ class FontSystem {
   // False when fontconfig cannot read the file as a font.
   static bool AddFontFile(const char* path);
 
+  // Loads the process's configuration (the system's, then our aliases) unless it is loaded; any
+  // thread may call it, the others wait for the one loading.
+  static void LoadConfiguration();
+
   ~FontSystem();
   FontSystem(const FontSystem&) = delete;
   FontSystem& operator=(const FontSystem&) = delete;
