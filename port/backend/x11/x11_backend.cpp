@@ -218,6 +218,13 @@ bool X11Backend::CreateSurface(HWND window, const SurfaceInfo& info) {
     s->visual = DefaultVisual(display_, screen_);
     s->depth = DefaultDepth(display_, screen_);
   }
+  // An attached surface (a window's shadow) is placed and stacked by us alone: no window manager
+  // frames it, so none reports stale placements of it or leaves a frame of it on the screen.
+  if (Attached(info)) {
+    attrs.override_redirect = True;
+    mask |= CWOverrideRedirect;
+  }
+  s->requested = {info.rect};
   s->xid = XCreateWindow(display_, root_, info.rect.left, info.rect.top, Width(info.rect),
                          Height(info.rect), 0, s->depth, InputOutput, s->visual, mask, &attrs);
   if (s->xid == 0) {
@@ -349,6 +356,11 @@ void X11Backend::UpdateSurface(HWND window, const SurfaceInfo& info) {
     if (was_shown) ShowSurface(window, true, false);
     return;
   }
+  if (Attached(info) != IsAttached(*s)) {
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = Attached(info) ? True : False;  // from the next map on
+    XChangeWindowAttributes(display_, s->xid, CWOverrideRedirect, &attrs);
+  }
   s->info = info;
   s->rect = info.rect;
   ApplyHints(*s);
@@ -361,6 +373,9 @@ void X11Backend::MoveSurface(HWND window, const RECT& rect) {
   if (Width(rect) != Width(s->rect) || Height(rect) != Height(s->rect)) ReleaseImage(*s);
   s->rect = rect;
   s->info.rect = rect;
+  // Bounded: a window manager that never answers must not make the list grow.
+  if (s->requested.size() >= 32) s->requested.erase(s->requested.begin());
+  s->requested.push_back(rect);
   XMoveResizeWindow(display_, s->xid, rect.left, rect.top, Width(rect), Height(rect));
   Flush();
 }
@@ -415,14 +430,47 @@ void X11Backend::Restack(HWND window, HWND above) {
   Flush();
 }
 
-bool X11Backend::IsAttached(const Surface& s) {
-  return s.info.transparent && s.info.owner != nullptr;
+bool X11Backend::Attached(const SurfaceInfo& info) { return info.transparent && info.owner != nullptr; }
+
+bool X11Backend::IsAttached(const Surface& s) { return Attached(s.info); }
+
+bool X11Backend::SameSize(const RECT& a, const RECT& b) { return Width(a) == Width(b) && Height(a) == Height(b); }
+
+bool X11Backend::SamePlacement(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && SameSize(a, b);
+}
+
+bool X11Backend::IsOwnPlacement(Surface& s, const std::function<bool(const RECT&)>& answers) {
+  const auto it = std::find_if(s.requested.begin(), s.requested.end(), answers);
+  if (it == s.requested.end()) return false;
+  s.requested.erase(s.requested.begin(), it + 1);
+  return true;
+}
+
+Window X11Backend::TopLevelOf(Window window) {
+  // Under a reparenting window manager the root's child is the manager's frame of the window.
+  for (int depth = 0; depth < 16 && window != 0; ++depth) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, window, &root, &parent, &children, &count)) return window;
+    if (children != nullptr) XFree(children);
+    if (parent == root || parent == 0) return window;
+    window = parent;
+  }
+  return window;
 }
 
 void X11Backend::StackBelow(Surface& s, const Surface& sibling) {
   XWindowChanges changes{};
-  changes.sibling = sibling.xid;
   changes.stack_mode = Below;
+  if (IsAttached(s)) {
+    // Managed by nobody: stacked directly against the owner's frame, the root's child.
+    changes.sibling = TopLevelOf(sibling.xid);
+    XConfigureWindow(display_, s.xid, CWSibling | CWStackMode, &changes);
+    return;
+  }
+  changes.sibling = sibling.xid;
   // Under a reparenting window manager the two are no siblings; this then asks the manager.
   XReconfigureWMWindow(display_, s.xid, screen_, CWSibling | CWStackMode, &changes);
 }

@@ -8,6 +8,7 @@
 #include <X11/extensions/XShm.h>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -72,7 +73,18 @@ class X11Backend : public Backend {
     XShmSegmentInfo shm{};
     bool shm_attached = false;
     RECT caret{};  // inverted in `image`
+    // Placements asked of the server (and the window manager) not yet seen coming back, oldest
+    // first. A ConfigureNotify matching one of them is the late answer to a request since
+    // superseded, not a move by someone else.
+    std::vector<RECT> requested;
+    bool reparented = false;  // put in a window manager's frame
   };
+
+  // Position and size as the server keeps them (sizes below one pixel are one pixel).
+  static bool SameSize(const RECT& a, const RECT& b);
+  static bool SamePlacement(const RECT& a, const RECT& b);
+  // True when `answers` one of our own placement requests (consumed with the older ones).
+  static bool IsOwnPlacement(Surface& s, const std::function<bool(const RECT&)>& answers);
 
   explicit X11Backend(Display* display);
   bool Init();
@@ -85,7 +97,10 @@ class X11Backend : public Backend {
   void ApplyInputShape(Surface& s);
   // A click-through surface with an owner (a window's shadow) stays directly below its owner:
   // wherever the owner is shown, raised or restacked, its attached surfaces follow.
+  static bool Attached(const SurfaceInfo& info);
   static bool IsAttached(const Surface& s);
+  // The root's child that holds window (itself, or a window manager's frame of it).
+  Window TopLevelOf(Window window);
   void StackBelow(Surface& s, const Surface& sibling);
   void KeepAttachedBelow(const Surface& owner);
   bool EnsureImage(Surface& s, int width, int height);

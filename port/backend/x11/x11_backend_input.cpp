@@ -123,6 +123,7 @@ void X11Backend::Translate(const XEvent& ev, EventSink& sink) {
     case FocusIn:
       if (ev.xfocus.mode == NotifyGrab || ev.xfocus.mode == NotifyUngrab) return;
       if (ev.xfocus.detail == NotifyPointer) return;
+      KeepAttachedBelow(*s);  // an activated window is raised by its window manager
       out.type = EventType::kFocusIn;
       sink.OnEvent(out);
       return;
@@ -145,17 +146,27 @@ void X11Backend::Translate(const XEvent& ev, EventSink& sink) {
       sink.OnEvent(out);
       return;
     case ConfigureNotify: {
-      // Event coordinates are relative to a window manager's frame; ask for the root position.
+      // An attached surface moves only when we move it.
+      if (IsAttached(*s)) return;
+      // A real event of a window in a manager's frame gives its place in the frame: only its size
+      // is the event's own, and the root position is asked for. Synthetic events (the manager's)
+      // and those of a window directly on the root give root coordinates.
+      const bool framed = !ev.xconfigure.send_event && s->reparented;
       int x = ev.xconfigure.x, y = ev.xconfigure.y;
       Window child = 0;
-      if (!ev.xconfigure.send_event) {
-        XTranslateCoordinates(display_, s->xid, root_, 0, 0, &x, &y, &child);
-      }
+      if (framed) XTranslateCoordinates(display_, s->xid, root_, 0, 0, &x, &y, &child);
       RECT rect{x, y, x + ev.xconfigure.width, y + ev.xconfigure.height};
-      if (rect.left == s->rect.left && rect.top == s->rect.top && rect.right == s->rect.right &&
-          rect.bottom == s->rect.bottom) {
-        return;  // the echo of our own move
+      // The echo of our own move, or the late answer to an earlier one (the server and a window
+      // manager answer each request, some after we made the next): the window is, or will be,
+      // where we last put it. Taking such an answer for a move by someone else would put the
+      // window back where it was a moment ago and drop the pixels of its current size.
+      const auto ours = [&](const RECT& r) { return framed ? SameSize(r, rect) : SamePlacement(r, rect); };
+      if (ours(s->rect)) {
+        if (!framed) s->requested.clear();
+        return;
       }
+      if (IsOwnPlacement(*s, ours)) return;
+      s->requested.clear();
       if (rect.right - rect.left != s->rect.right - s->rect.left ||
           rect.bottom - rect.top != s->rect.bottom - s->rect.top) {
         ReleaseImage(*s);
@@ -169,6 +180,9 @@ void X11Backend::Translate(const XEvent& ev, EventSink& sink) {
     }
     case MapNotify:
       s->mapped = true;
+      // A window manager stacks the frame it maps as it likes: its attached surfaces go back
+      // directly below it (they are nobody else's to stack).
+      KeepAttachedBelow(*s);
       if (s->focus_on_map) {
         s->focus_on_map = false;
         Activate(s->hwnd);
@@ -176,6 +190,10 @@ void X11Backend::Translate(const XEvent& ev, EventSink& sink) {
       return;
     case UnmapNotify:
       s->mapped = false;
+      return;
+    case ReparentNotify:
+      s->reparented = ev.xreparent.parent != root_;
+      KeepAttachedBelow(*s);  // the frame is now the owner's place in the stack
       return;
     case ClientMessage:
       if (ev.xclient.message_type == wm_protocols_ &&

@@ -454,6 +454,29 @@ TEST_F(X11BackendTest, LayeredClickThroughWindowUsesArgbAndPassesClicksBelow) {
   EXPECT_FALSE(Saw(EventType::kButtonDown, other_));
 }
 
+// The server answers each placement request; answers to requests already superseded arrive after
+// the next request was made. They are no moves by someone else: taken for one, they would put the
+// window back where it was a moment ago. A move by another client still is one.
+TEST_F(X11BackendTest, LateAnswersToOwnMovesAreNoMoves) {
+  Show(main_, At(100, 100, 300, 200));
+  XSync(backend_->display(), False);
+  backend_->Pump(recorder_);  // what the show brought
+  recorder_.events.clear();
+  for (int step = 1; step <= 5; ++step) {
+    backend_->MoveSurface(main_, RECT{100 + 10 * step, 100, 400 + 20 * step, 300});
+  }
+  XSync(backend_->display(), False);
+  backend_->Pump(recorder_);
+  EXPECT_EQ(Find([&](const Event& e) { return e.type == EventType::kMoved; }), nullptr);
+
+  ASSERT_TRUE(Run("xdotool windowmove " + std::to_string(backend_->XWindowOf(main_)) + " 20 30"));
+  ASSERT_TRUE(PumpUntil([&] { return Saw(EventType::kMoved, main_); }));
+  const Event* moved = Find([&](const Event& e) { return e.type == EventType::kMoved; });
+  EXPECT_EQ(moved->rect.left, 20);
+  EXPECT_EQ(moved->rect.top, 30);
+  EXPECT_EQ(moved->rect.right - moved->rect.left, 350);  // the size it was last given
+}
+
 // Bottom-to-top position of an X window among the root's children, -1 if absent.
 int StackIndex(Display* d, Window w) {
   Window root = 0, parent = 0;
@@ -482,6 +505,9 @@ TEST_F(X11BackendTest, ClickThroughOwnedSurfaceStaysDirectlyBelowItsOwner) {
   const Window owner_x = backend_->XWindowOf(main_);
   const Window shadow_x = backend_->XWindowOf(other_);
   EXPECT_EQ(StackIndex(d, owner_x) - 1, StackIndex(d, shadow_x)) << "shown below, not raised";
+  XWindowAttributes attrs{};
+  XGetWindowAttributes(d, shadow_x, &attrs);
+  EXPECT_TRUE(attrs.override_redirect) << "no window manager frames or places it";
 
   EXPECT_TRUE(Property(d, shadow_x, "WM_TRANSIENT_FOR").empty());
   XWMHints* hints = XGetWMHints(d, shadow_x);
