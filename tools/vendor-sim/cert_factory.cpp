@@ -53,7 +53,7 @@ bool FullLengthSignature(const X509* cert) {
 // Signs with SHA-256. Wine's certificate verification rejects an ECDSA signature whose r or s
 // is shorter than the curve's 32 bytes (a leading zero byte, about one signature in 128), so
 // the simulator signs again until both are full length: every certificate it makes verifies
-// under Wine as under Windows.
+// under Wine as it does with OpenSSL.
 bool Sign(X509* cert, EVP_PKEY* key) {
   for (int attempt = 0; attempt < 64; ++attempt) {
     if (X509_sign(cert, key, EVP_sha256()) == 0) return false;

@@ -373,9 +373,12 @@ void X11Backend::MoveSurface(HWND window, const RECT& rect) {
   if (Width(rect) != Width(s->rect) || Height(rect) != Height(s->rect)) ReleaseImage(*s);
   s->rect = rect;
   s->info.rect = rect;
+  // Only answers about managed windows are read (an attached one moves only when we move it).
   // Bounded: a window manager that never answers must not make the list grow.
-  if (s->requested.size() >= 32) s->requested.erase(s->requested.begin());
-  s->requested.push_back(rect);
+  if (!IsAttached(*s)) {
+    if (s->requested.size() >= 32) s->requested.erase(s->requested.begin());
+    s->requested.push_back(rect);
+  }
   XMoveResizeWindow(display_, s->xid, rect.left, rect.top, Width(rect), Height(rect));
   Flush();
 }
